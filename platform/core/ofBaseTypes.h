@@ -14,4 +14,8 @@ public:
     virtual void draw(const ofPoint& point, float w, float h) { draw(point.x, point.y, w, h); }
     virtual float getHeight() = 0;
     virtual float getWidth() = 0;
+    // Drawables here are placed by their top-left corner; the anchor calls are accepted and ignored.
+    virtual void setAnchorPercent(float /*xPct*/, float /*yPct*/) {}
+    virtual void setAnchorPoint(float /*x*/, float /*y*/) {}
+    virtual void resetAnchor() {}
 };

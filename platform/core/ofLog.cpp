@@ -1,12 +1,14 @@
 #include "ofLog.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
-ofLogLevel currentLevel = OF_LOG_NOTICE;
+// Read by any thread that logs (the capture thread included).
+std::atomic<ofLogLevel> currentLevel{OF_LOG_NOTICE};
 
 const char* levelName(ofLogLevel level) {
     switch (level) {
@@ -21,10 +23,10 @@ const char* levelName(ofLogLevel level) {
 }  // namespace
 
 void ofSetLogLevel(ofLogLevel level) { currentLevel = level; }
-ofLogLevel ofGetLogLevel() { return currentLevel; }
+ofLogLevel ofGetLogLevel() { return currentLevel.load(); }
 
 void ofLog(ofLogLevel level, const char* format, ...) {
-    if (level < currentLevel || level >= OF_LOG_SILENT) return;
+    if (format == nullptr || level < currentLevel.load() || level >= OF_LOG_SILENT) return;
     va_list args;
     va_start(args, format);
     std::vector<char> text(256);

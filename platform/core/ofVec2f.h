@@ -16,8 +16,9 @@ public:
 
     void set(float x_, float y_) { x = x_; y = y_; }
 
-    float& operator[](int i) { return (&x)[i]; }
-    const float& operator[](int i) const { return (&x)[i]; }
+    // 0 is x, any other index y.
+    float& operator[](int i) { return i == 0 ? x : y; }
+    const float& operator[](int i) const { return i == 0 ? x : y; }
 
     bool operator==(const ofVec2f& v) const { return x == v.x && y == v.y; }
     bool operator!=(const ofVec2f& v) const { return !(*this == v); }

@@ -17,8 +17,9 @@ public:
     void set(float x_, float y_, float z_ = 0) { x = x_; y = y_; z = z_; }
     void set(const ofVec3f& v) { *this = v; }
 
-    float& operator[](int i) { return (&x)[i]; }
-    const float& operator[](int i) const { return (&x)[i]; }
+    // 0 is x, 1 is y, any other index z.
+    float& operator[](int i) { return i == 0 ? x : i == 1 ? y : z; }
+    const float& operator[](int i) const { return i == 0 ? x : i == 1 ? y : z; }
 
     bool operator==(const ofVec3f& v) const { return x == v.x && y == v.y && z == v.z; }
     bool operator!=(const ofVec3f& v) const { return !(*this == v); }
