@@ -1,0 +1,73 @@
+#include "ofxCvContourFinder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ofLog.h"
+
+namespace {
+ofxCvBlob blobFromContour(const std::vector<cv::Point>& contour, bool isHole) {
+    ofxCvBlob blob;
+    blob.area = float(std::fabs(cv::contourArea(contour)));
+    blob.length = float(cv::arcLength(contour, true));
+    cv::Rect box = cv::boundingRect(contour);
+    blob.boundingRect.set(float(box.x), float(box.y), float(box.width), float(box.height));
+    cv::Moments m = cv::moments(contour);
+    if (m.m00 != 0) {
+        blob.centroid.set(float(m.m10 / m.m00), float(m.m01 / m.m00));
+    } else {
+        // An outline that encloses nothing (a line): the mean of its points.
+        cv::Scalar mean = cv::mean(contour);
+        blob.centroid.set(float(mean[0]), float(mean[1]));
+    }
+    blob.hole = isHole;
+    blob.pts.reserve(contour.size());
+    for (const cv::Point& p : contour) blob.pts.emplace_back(float(p.x), float(p.y), 0.0f);
+    blob.nPts = int(blob.pts.size());
+    return blob;
+}
+}  // namespace
+
+int ofxCvContourFinder::findContours(const ofxCvGrayscaleImage& input, int minArea, int maxArea, int nConsidered,
+                                     bool bFindHoles, bool bUseApproximation) {
+    blobs.clear();
+    nBlobs = 0;
+    if (!input.isAllocated()) {
+        ofLog(OF_LOG_ERROR, "ofxCvContourFinder::findContours: image not allocated");
+        return 0;
+    }
+    searchedWidth = input.getCvMat().cols;
+    searchedHeight = input.getCvMat().rows;
+    ofRectangle roi = input.getROI();
+    cv::Rect region(int(roi.x), int(roi.y), int(roi.width), int(roi.height));
+    input.getCvMat()(region).copyTo(inputCopy);
+
+    // The old contour tracer treated the one-pixel frame of the image as
+    // background, so a blob touching the edge ended one pixel inside it; OpenCV 4
+    // traces along the edge pixels instead. Zeroing the frame of the copy keeps
+    // the old areas and outlines, which the tracking's size limits were tuned on.
+    inputCopy.row(0).setTo(0);
+    inputCopy.row(inputCopy.rows - 1).setTo(0);
+    inputCopy.col(0).setTo(0);
+    inputCopy.col(inputCopy.cols - 1).setTo(0);
+
+    // Two levels (outer outlines and the holes in them) tell a hole by its parent.
+    int mode = bFindHoles ? cv::RETR_CCOMP : cv::RETR_EXTERNAL;
+    int method = bUseApproximation ? cv::CHAIN_APPROX_SIMPLE : cv::CHAIN_APPROX_NONE;
+    cv::findContours(inputCopy, contours, hierarchy, mode, method, cv::Point(region.x, region.y));
+
+    for (size_t i = 0; i < contours.size(); i++) {
+        double area = std::fabs(cv::contourArea(contours[i]));
+        if (area > minArea && area < maxArea) blobs.push_back(blobFromContour(contours[i], hierarchy[i][3] >= 0));
+    }
+    std::stable_sort(blobs.begin(), blobs.end(),
+                     [](const ofxCvBlob& a, const ofxCvBlob& b) { return a.area > b.area; });
+    if (int(blobs.size()) > std::max(nConsidered, 0)) blobs.resize(size_t(std::max(nConsidered, 0)));
+    nBlobs = int(blobs.size());
+    return nBlobs;
+}
+
+void ofxCvContourFinder::draw(float x, float y) { draw(x, y, getWidth(), getHeight()); }
+
+// Blob boxes and outlines are drawn by the window layer.
+void ofxCvContourFinder::draw(float, float, float, float) {}
