@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "ofPolyline.h"
+
+class lineUtils {
+public:
+    // Indices of the vertices of a closed outline that stick out along the
+    // outline's normal: tips with flip off, dents with flip on. A vertex is a
+    // peak when, for steps - 1 points on each side, every step leading away from
+    // it turns at least `angle` degrees past the perpendicular to the normal.
+    // With merge on, each run of peaks (tolerating `skip` non-peaks inside it)
+    // becomes its middle index.
+    static std::vector<int> getPeaks(const ofPolyline& outline, float angle, int steps, bool flip, bool merge, int skip);
+};

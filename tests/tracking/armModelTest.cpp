@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "armModel.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+ofVec3f polar(const ofVec3f& from, double length, double degrees) {
+    double a = degrees * kPi / 180;
+    return {float(from.x + length * std::cos(a)), float(from.y + length * std::sin(a)), 0};
+}
+
+double directionOf(const ofVec3f& v) { return std::atan2(v.y, v.x) * 180 / kPi; }
+
+double wrap180(double a) {
+    while (a > 180) a -= 360;
+    while (a < -180) a += 360;
+    return a;
+}
+
+// The bend as the model measures it: the upper arm's direction minus the forearm's.
+double bend(const ofVec3f& a, const ofVec3f& b, const ofVec3f& c) {
+    return wrap180(directionOf(b - a) - directionOf(c - b));
+}
+
+class armModelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testing::internal::CaptureStdout();
+        model.setup();
+        setupOutput = testing::internal::GetCapturedStdout();
+    }
+
+    // Places the joints of an arm reaching left from the shoulder at (300, 200): the
+    // forearm bent by elbowBend and the hand by wristBend (positive turns the later
+    // segment counter-clockwise on the screen).
+    void placeArm(double elbowBend, double wristBend) {
+        model.shoulder.set(300, 200, 0);
+        model.elbow = polar(model.shoulder, 80, 180);
+        model.wrist = polar(model.elbow, 110, 180 - elbowBend);
+        model.hand = polar(model.wrist, 40, 180 - elbowBend - wristBend);
+        model.filteredHand = model.hand;
+    }
+
+    // t = 0 leaves the joints where they are, apart from the bend limits.
+    void updateInPlace() { model.update({300, 200, 0}, {220, 200, 0}, {110, 200, 0}, {70, 200, 0}, 0); }
+
+    armModel model;
+    std::string setupOutput;
+};
+
+}  // namespace
+
+TEST(armModelConstruction, startsEmptyWithJointsLinked) {
+    armModel m;
+    EXPECT_FALSE(m.bDegenerate);
+    EXPECT_EQ(m.shoulder, ofVec3f());
+    EXPECT_FLOAT_EQ(m.forearmAngle, 0);
+    EXPECT_FLOAT_EQ(m.upperArmLength, 0);
+    EXPECT_FALSE(m.kalmanHandX.bReady);
+    ASSERT_EQ(m.joints.size(), 4u);
+    EXPECT_EQ(m.joints[0], &m.shoulder);
+    EXPECT_EQ(m.joints[1], &m.elbow);
+    EXPECT_EQ(m.joints[2], &m.wrist);
+    EXPECT_EQ(m.joints[3], &m.hand);
+}
+
+TEST_F(armModelTest, setupSeedsLengthsJointsSmoothersAndAngles) {
+    EXPECT_EQ(setupOutput,
+              " armModel SETUP - START \n"
+              "kalmanTracker SETUP DONE \nkalmanTracker SETUP DONE \n"
+              "kalmanTracker SETUP DONE \nkalmanTracker SETUP DONE \n"
+              " armModel SETUP - DONE \n");
+    EXPECT_FLOAT_EQ(model.upperArmLength, 80);
+    EXPECT_FLOAT_EQ(model.forearmLength, 110);
+    EXPECT_FLOAT_EQ(model.handLength, 40);
+    EXPECT_FLOAT_EQ(model.thumbLength, 26);
+    EXPECT_EQ(model.shoulder, ofVec3f(230, 0, 0));
+    EXPECT_EQ(model.elbow, ofVec3f(150, 0, 0));
+    EXPECT_EQ(model.wrist, ofVec3f(40, 0, 0));
+    EXPECT_EQ(model.palm, ofVec3f(18, 0, 0));
+    EXPECT_FLOAT_EQ(model.elbowSmooth, 0.4f);
+    EXPECT_FLOAT_EQ(model.forearmAngle, 180);
+    EXPECT_FLOAT_EQ(model.thumbAngle, 180);
+    EXPECT_TRUE(model.kalmanWristY.bReady);
+    // The wrist smoother was seeded with 40: its first correction toward 100 gives about 99.13.
+    EXPECT_NEAR(model.kalmanWristX.setNext(100), 99.13, 0.01);
+}
+
+// The elbow is held between -80 and 30 degrees: beyond a limit the wrist, the filtered
+// hand and the hand turn about the elbow until the bend sits on the limit, while
+// elbowAngle keeps the bend measured before the turn.
+TEST_F(armModelTest, elbowBendIsHeldWithinItsLimits) {
+    struct Case {
+        double bendIn;
+        double bendOut;
+    } cases[] = {
+        {0, 0}, {29.9, 29.9}, {30, 30}, {50, 30}, {-79.9, -79.9}, {-80, -80}, {-100, -80}, {-150, -80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bendIn);
+        placeArm(c.bendIn, 0);
+        const ofVec3f elbowBefore = model.elbow;
+        updateInPlace();
+        EXPECT_NEAR(model.elbowAngle, c.bendIn, 1e-3);
+        EXPECT_NEAR(bend(model.shoulder, model.elbow, model.wrist), c.bendOut, 1e-3);
+        // The turn keeps the lengths and the hand's bend against the forearm.
+        EXPECT_EQ(model.elbow, elbowBefore);
+        EXPECT_NEAR(model.wrist.distance(model.elbow), 110, 1e-3);
+        EXPECT_NEAR(model.hand.distance(model.wrist), 40, 1e-3);
+        EXPECT_NEAR(bend(model.elbow, model.wrist, model.hand), 0, 1e-3);
+    }
+}
+
+TEST_F(armModelTest, wristBendIsHeldWithinNinetyDegrees) {
+    struct Case {
+        double bendIn;
+        double bendOut;
+    } cases[] = {{89.9, 89.9}, {90, 90}, {120, 90}, {-89.9, -89.9}, {-90, -90}, {-120, -90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bendIn);
+        placeArm(0, c.bendIn);
+        const ofVec3f wristBefore = model.wrist;
+        updateInPlace();
+        EXPECT_NEAR(model.wristAngle, c.bendIn, 1e-3);
+        EXPECT_NEAR(bend(model.elbow, model.wrist, model.hand), c.bendOut, 1e-3);
+        EXPECT_EQ(model.wrist, wristBefore);
+        EXPECT_NEAR(model.hand.distance(model.wrist), 40, 1e-3);
+    }
+}
+
+TEST_F(armModelTest, palmAndThumbTipAreNotMovedByTheWristLimit) {
+    placeArm(0, -120);
+    updateInPlace();
+    // The filtered hand was turned by -30 degrees about the wrist; the palm still sits
+    // half-way between the wrist and where the filtered hand was before that turn.
+    const ofVec3f fromWrist = model.filteredHand - model.wrist;
+    const ofVec3f unturned = polar(model.wrist, fromWrist.length(), directionOf(fromWrist) + 30);
+    EXPECT_NEAR(model.palm.x, (unturned.x + model.wrist.x) / 2, 1e-3);
+    EXPECT_NEAR(model.palm.y, (unturned.y + model.wrist.y) / 2, 1e-3);
+    EXPECT_NEAR(model.thumbTip.distance(model.palm), 26, 1e-3);
+}
+
+// With t = 1 the joints are the fitted points: the shoulder is the argument and every
+// segment has its fixed length, whatever the detected lengths were.
+TEST_F(armModelTest, fullBlendGivesFittedSegmentLengths) {
+    struct Case {
+        ofVec3f s, e, w, h;
+    } cases[] = {
+        {{300, 200, 0}, {230, 190, 0}, {120, 180, 0}, {60, 185, 0}},
+        {{400, 150, 0}, {350, 260, 0}, {260, 300, 0}, {200, 320, 0}},
+        {{320, 240, 0}, {200, 240, 0}, {90, 250, 0}, {10, 250, 0}},
+    };
+    for (const Case& c : cases) {
+        for (int frame = 0; frame < 3; frame++) {
+            model.update(c.s, c.e, c.w, c.h, 1);
+            EXPECT_EQ(model.shoulder, c.s);
+            EXPECT_NEAR(model.elbow.distance(model.shoulder), 80, 1e-3);
+            EXPECT_NEAR(model.wrist.distance(model.elbow), 110, 1e-3);
+            EXPECT_NEAR(model.hand.distance(model.wrist), 40, 1e-3);
+            EXPECT_FALSE(model.bDegenerate);
+            const double elbowBend = bend(model.shoulder, model.elbow, model.wrist);
+            EXPECT_GE(elbowBend, -80 - 1e-3);
+            EXPECT_LE(elbowBend, 30 + 1e-3);
+        }
+    }
+}
+
+TEST_F(armModelTest, degenerateArmStillBlendsEveryJoint) {
+    const ofVec3f p(200, 200, 0);
+    placeArm(10, 10);
+    model.update(p, p, p, p, 0.5f);
+    EXPECT_TRUE(model.bDegenerate);
+    for (ofVec3f* joint : model.joints) {
+        EXPECT_TRUE(std::isfinite(joint->x) && std::isfinite(joint->y)) << *joint;
+    }
+    EXPECT_TRUE(std::isfinite(model.thumbTip.x) && std::isfinite(model.palm.y));
+    EXPECT_EQ(model.shoulder, (ofVec3f(300, 200, 0) + p) * 0.5f);
+
+    // An elbow on the shoulder alone is degenerate too; a sound arm clears the flag.
+    model.update(p, p, {100, 200, 0}, {60, 200, 0}, 0.5f);
+    EXPECT_TRUE(model.bDegenerate);
+    model.update({300, 200, 0}, {220, 200, 0}, {110, 200, 0}, {70, 200, 0}, 0.5f);
+    EXPECT_FALSE(model.bDegenerate);
+}
+
+// The thumb tip lies thumbLength from the palm, in the hand's direction turned by
+// minus thumbAngle (counter-clockwise on the screen for a positive angle).
+TEST_F(armModelTest, thumbTipFollowsThumbAngle) {
+    const ofVec3f S(300, 200, 0), E(220, 200, 0), W(110, 210, 0), H(70, 215, 0);
+    // Let the smoothers settle, so that the fitted arm bends within its limits and the
+    // fitted wrist becomes the model's wrist unturned.
+    for (int i = 0; i < 20; i++) model.update(S, E, W, H, 1);
+    for (float thumb : {0.0f, 90.0f, -45.0f}) {
+        SCOPED_TRACE(thumb);
+        model.thumbAngle = thumb;
+        const ofVec3f filteredBefore = model.filteredHand;
+        model.update(S, E, W, H, 1);
+        ASSERT_LT(std::fabs(model.elbowAngle), 30);
+        ASSERT_LT(std::fabs(model.wristAngle), 90);
+        // The hand direction d, recovered from the filtered hand's blend (0.6 old, 0.4 new).
+        const ofVec3f placed = (model.filteredHand - filteredBefore * 0.6f) / 0.4f;
+        EXPECT_NEAR(placed.distance(model.wrist), 40, 1e-2);
+        const double handDir = directionOf(placed - model.wrist);
+        const ofVec3f thumbVector = model.thumbTip - model.palm;
+        EXPECT_NEAR(thumbVector.length(), 26, 1e-3);
+        EXPECT_NEAR(wrap180(directionOf(thumbVector) - (handDir - thumb)), 0, 0.05);
+    }
+}

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "cvUtils.h"
+
+namespace {
+
+constexpr int kW = 40;
+constexpr int kH = 30;
+
+// Each pixel holds 1 + its column (or 1 + its row), so a window's mean tells its columns (rows).
+ofxCvGrayscaleImage coded(bool byColumn) {
+    ofxCvGrayscaleImage image;
+    image.allocate(kW, kH);
+    unsigned char* p = image.getPixels();
+    for (int y = 0; y < kH; y++)
+        for (int x = 0; x < kW; x++) p[y * kW + x] = static_cast<unsigned char>(1 + (byColumn ? x : y));
+    return image;
+}
+
+// Mean of 1 + i over first <= i <= last.
+float meanOf(int first, int last) { return 1 + (first + last) / 2.0f; }
+
+}  // namespace
+
+TEST(cvUtilsGetAveragePixelColor, windowPlacementAtTheEdges) {
+    struct Case {
+        const char* name;
+        float cx, cy, radius;
+        float byColumn, byRow;  // expected means on the column- and row-coded images
+    } cases[] = {
+        {"inside", 20, 15, 5, meanOf(15, 24), meanOf(10, 19)},
+        {"fractions truncate", 20.7f, 15.9f, 2.5f, meanOf(18, 22), meanOf(13, 17)},
+        {"low edges move the window inward", 2, 3, 5, meanOf(0, 9), meanOf(0, 9)},
+        {"left of and above the image", -10, -20, 5, meanOf(0, 9), meanOf(0, 9)},
+        // The last column (39) and last row (29) never count.
+        {"high edges cut the window short", 38, 27, 5, meanOf(33, 38), meanOf(22, 28)},
+        {"centre beyond the high edge", 45, 15, 5, 0, 0},
+        {"centre below the image", 20, 40, 5, 0, 0},
+        {"start exactly on the last column", 44, 15, 5, 0, 0},
+        {"zero radius", 20, 15, 0, 0, 0},
+        {"negative radius", 20, 15, -3, 0, 0},
+    };
+    ofxCvGrayscaleImage columns = coded(true);
+    ofxCvGrayscaleImage rows = coded(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FLOAT_EQ(cvUtils::getAveragePixelColor(columns, ofVec3f(c.cx, c.cy, 0), c.radius), c.byColumn);
+        EXPECT_FLOAT_EQ(cvUtils::getAveragePixelColor(rows, ofVec3f(c.cx, c.cy, 0), c.radius), c.byRow);
+    }
+}
+
+TEST(cvUtilsGetAveragePixelColor, pixelsWithoutReadingAreLeftOut) {
+    ofxCvGrayscaleImage image;
+    image.allocate(kW, kH);
+    EXPECT_FLOAT_EQ(cvUtils::getAveragePixelColor(image, ofVec3f(20, 15, 0), 5), 0);
+
+    // Half the window at 100, half at 0: the mean is 100, not 50.
+    unsigned char* p = image.getPixels();
+    for (int y = 10; y < 20; y++)
+        for (int x = 15; x < 20; x++) p[y * kW + x] = 100;
+    p[12 * kW + 16] = 160;
+    EXPECT_FLOAT_EQ(cvUtils::getAveragePixelColor(image, ofVec3f(20, 15, 0), 5), (49 * 100 + 160) / 50.0f);
+}
+
+TEST(cvUtilsGetAveragePixelColor, unallocatedImageGivesZero) {
+    ofxCvGrayscaleImage image;
+    EXPECT_FLOAT_EQ(cvUtils::getAveragePixelColor(image, ofVec3f(0, 0, 0), 20), 0);
+}
