@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ofControlPanel.h"
+#include "ofLog.h"
+#include "ofUtils.h"
+#include "temporaryDataFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+std::string captureLog(const std::function<void()>& action) {
+    ::testing::internal::CaptureStderr();
+    action();
+    return ::testing::internal::GetCapturedStderr();
+}
+
+class eventCounter {
+public:
+    std::vector<std::string> names;
+    void onEvent(guiCallbackData& data) { names.push_back(data.xmlName); }
+};
+
+// A panel with one toggle and three sliders in a temporary data folder.
+struct controlPanelSettings : public ::testing::Test {
+    temporaryDataFolder folder;
+    const fs::path& dataDir = folder.path;
+    ofControlPanel panel;
+    guiTypeToggle* sendOSC = nullptr;
+    guiTypeSlider* clipMax = nullptr;
+    guiTypeSlider* smooth = nullptr;
+    guiTypeSlider* fraction = nullptr;
+
+    void SetUp() override {
+        ofSetLogLevel(OF_LOG_NOTICE);
+        ASSERT_FALSE(dataDir.empty());
+
+        panel.setup("kinect", 0, 0, 1300, 900, true, false);
+        sendOSC = panel.addToggle("send osc", "sendOSC", false);
+        clipMax = panel.addSlider("clipMax (cm)", "clipMax", 180, 0, 400, true);
+        smooth = panel.addSlider("arm smoothAmnt", "smoothAmnt", 11, 3, 20, true);
+        fraction = panel.addSlider("maxPercentInPoly", "maxPercentInPoly", 0.6f, 0, 1, false);
+    }
+    fs::path data(const std::string& name) const { return dataDir / name; }
+};
+
+TEST_F(controlPanelSettings, firstStartKeepsDefaultsAndSaveWritesEveryValueInOrder) {
+    std::string log = captureLog([&] { panel.loadSettings("controlPanelSettings.xml"); });
+    EXPECT_EQ(log, "") << "a missing file is no error";
+    EXPECT_FLOAT_EQ(clipMax->value.getValueF(0), 180);
+
+    panel.saveSettings();
+    EXPECT_EQ(readFile(data("controlPanelSettings.xml")),
+              "<sendOSC>\n    <val_0>0</val_0>\n</sendOSC>\n"
+              "<clipMax>\n    <val_0>180</val_0>\n</clipMax>\n"
+              "<smoothAmnt>\n    <val_0>11</val_0>\n</smoothAmnt>\n"
+              "<maxPercentInPoly>\n    <val_0>0.6</val_0>\n</maxPercentInPoly>\n");
+}
+
+TEST_F(controlPanelSettings, aSaveBeforeAnyLoadWritesTheDefaultFile) {
+    panel.saveSettings();
+    EXPECT_EQ(panel.settingsFile, "controlPanelSettings.xml");
+    EXPECT_TRUE(fs::exists(data("controlPanelSettings.xml")));
+}
+
+TEST_F(controlPanelSettings, loadingClampsAndReadsNumberTexts) {
+    struct Case {
+        const char* text;
+        float clipMax;  // range 0 to 400
+        float smooth;   // range 3 to 20
+    };
+    const Case cases[] = {
+        {"150", 150, 20},
+        {"500", 400, 20},
+        {"-5", 0, 3},
+        {"abc", 0, 3},  // not a number: 0, then clamped
+        {"  12.5xyz", 12.5f, 12.5f},
+        {"2e+06", 400, 20},
+        {"nan", 0, 3},
+        {"inf", 0, 3},
+        {"1e999", 0, 3},
+        {"-1e40", 0, 3},
+    };
+    for (const Case& c : cases) {
+        clipMax->setValue(77, 0);
+        smooth->setValue(7, 0);
+        std::string text = c.text;
+        writeFile(data("s.xml"), "<clipMax><val_0>" + text + "</val_0></clipMax>\n<smoothAmnt><val_0>" + text +
+                                     "</val_0></smoothAmnt>\n");
+        panel.loadSettings("s.xml");
+        EXPECT_FLOAT_EQ(clipMax->value.getValueF(0), c.clipMax) << c.text;
+        EXPECT_FLOAT_EQ(smooth->value.getValueF(0), c.smooth) << c.text;
+    }
+}
+
+TEST_F(controlPanelSettings, missingOrEmptyValuesLeaveTheirElementAlone) {
+    writeFile(data("s.xml"),
+              "<clipMax></clipMax>\n<smoothAmnt><val_0></val_0></smoothAmnt>\n"
+              "<sendOSC><val_1>1</val_1></sendOSC>\n<maxPercentInPoly><val_0>0.25</val_0></maxPercentInPoly>\n");
+    panel.loadSettings("s.xml");
+    EXPECT_FLOAT_EQ(clipMax->value.getValueF(0), 180);
+    EXPECT_FLOAT_EQ(smooth->value.getValueF(0), 11);
+    EXPECT_FLOAT_EQ(sendOSC->value.getValueF(0), 0);
+    EXPECT_FLOAT_EQ(fraction->value.getValueF(0), 0.25f);
+}
+
+TEST_F(controlPanelSettings, unknownElementsSurviveInTheirPlace) {
+    writeFile(data("controlPanelSettings.xml"),
+              "<old><val_0>3</val_0></old>\n<clipMax><val_0>150</val_0></clipMax>\n"
+              "<note>keep me</note>\n");
+    panel.loadSettings("controlPanelSettings.xml");
+    clipMax->setValue(200, 0);
+    panel.saveSettings();
+    EXPECT_EQ(readFile(data("controlPanelSettings.xml")),
+              "<old>\n    <val_0>3</val_0>\n</old>\n"
+              "<clipMax>\n    <val_0>200</val_0>\n</clipMax>\n"
+              "<note>keep me</note>\n"
+              "<sendOSC>\n    <val_0>0</val_0>\n</sendOSC>\n"
+              "<smoothAmnt>\n    <val_0>11</val_0>\n</smoothAmnt>\n"
+              "<maxPercentInPoly>\n    <val_0>0.6</val_0>\n</maxPercentInPoly>\n");
+}
+
+TEST_F(controlPanelSettings, numbersRoundTripWithSixSignificantDigits) {
+    ofControlPanel wide;
+    wide.setup("w", 0, 0, 300, 300, false, false);
+    struct Case {
+        const char* name;
+        float min, max, value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"half", 0, 1, 0.5f, "0.5"},     {"third", 0, 1, 1.0f / 3, "0.333333"}, {"whole", 0, 400, 100, "100"},
+        {"big", 0, 3e6f, 2e6f, "2e+06"}, {"tiny", 0, 1, 0.00001f, "1e-05"},     {"tenth", 0, 1, 0.1f, "0.1"},
+        {"neg", -30, 30, -7, "-7"},
+    };
+    for (const Case& c : cases) wide.addSlider(c.name, c.name, c.value, c.min, c.max, false);
+    wide.saveSettings();
+    std::string text = readFile(data("controlPanelSettings.xml"));
+    for (const Case& c : cases) {
+        std::string element = std::string("<") + c.name + ">\n    <val_0>" + c.text + "</val_0>";
+        EXPECT_NE(text.find(element), std::string::npos) << element;
+    }
+
+    ofControlPanel reader;
+    reader.setup("r", 0, 0, 300, 300, false, false);
+    for (const Case& c : cases) reader.addSlider(c.name, c.name, c.min, c.min, c.max, false);
+    reader.loadSettings("controlPanelSettings.xml");
+    EXPECT_EQ(reader.getValueF("tenth"), 0.1f) << "0.1 reads back as the same float";
+    EXPECT_EQ(reader.getValueF("big"), 2e6f);
+    EXPECT_EQ(reader.getValueF("neg"), -7);
+    EXPECT_NEAR(reader.getValueF("third"), 1.0f / 3, 1e-6);
+}
+
+TEST_F(controlPanelSettings, everyLoadAnnouncesEveryValueElement) {
+    eventCounter events;
+    ofAddListener(sendOSC->guiEvent, &events, &eventCounter::onEvent);
+    ofAddListener(clipMax->guiEvent, &events, &eventCounter::onEvent);
+    writeFile(data("s.xml"), "<clipMax><val_0>150</val_0></clipMax>\n");
+    panel.loadSettings("s.xml");
+    panel.reloadSettings();
+    ofRemoveListener(sendOSC->guiEvent, &events, &eventCounter::onEvent);
+    ofRemoveListener(clipMax->guiEvent, &events, &eventCounter::onEvent);
+    EXPECT_EQ(events.names, (std::vector<std::string>{"sendOSC", "clipMax", "sendOSC", "clipMax"}));
+}
+
+TEST_F(controlPanelSettings, restoreReadsTheRememberedFileAgain) {
+    panel.reloadSettings();  // nothing remembered yet: nothing happens
+    EXPECT_FLOAT_EQ(clipMax->value.getValueF(0), 180);
+
+    writeFile(data("presets/a.xml"), "<clipMax><val_0>150</val_0></clipMax>\n");
+    panel.loadSettings("presets/a.xml");
+    EXPECT_EQ(panel.settingsDir, "presets/");
+    clipMax->setValue(10, 0);
+    panel.bSettingsButtonsOn = false;
+    panel.reloadSettings();
+    EXPECT_FLOAT_EQ(clipMax->value.getValueF(0), 150);
+    EXPECT_TRUE(panel.bSettingsButtonsOn);
+}
+
+TEST_F(controlPanelSettings, restoreAfterTheFileWasDeletedLogsAndChangesNothing) {
+    panel.saveSettings();
+    fs::remove(data("controlPanelSettings.xml"));
+    clipMax->setValue(10, 0);
+    panel.bSettingsButtonsOn = false;
+    ofSetLogLevel(OF_LOG_ERROR);
+    std::string log = captureLog([&] { panel.reloadSettings(); });
+    ofSetLogLevel(OF_LOG_NOTICE);
+    EXPECT_EQ(log, "[error] Could not load controlPanelSettings.xml.\n");
+    EXPECT_FLOAT_EQ(clipMax->value.getValueF(0), 10);
+    EXPECT_FALSE(panel.bSettingsButtonsOn);
+}
+
+TEST_F(controlPanelSettings, aFileThatDoesNotParseIsReportedAndIgnored) {
+    writeFile(data("controlPanelSettings.xml"), "<clipMax><val_0>150</val_0></clipMax>\n");
+    panel.loadSettings("controlPanelSettings.xml");
+    writeFile(data("controlPanelSettings.xml"), "<clipMax><val_0>20</val_0></clipMax>\n<smoothAmnt><val_0>");
+    clipMax->setValue(99, 0);
+    panel.bSettingsButtonsOn = false;
+    std::string log = captureLog([&] { panel.loadSettings("controlPanelSettings.xml"); });
+    EXPECT_NE(log.find("[error]"), std::string::npos) << log;
+    EXPECT_NE(log.find("controlPanelSettings.xml"), std::string::npos) << log;
+    EXPECT_FLOAT_EQ(clipMax->value.getValueF(0), 99);
+    EXPECT_TRUE(panel.bSettingsButtonsOn);
+
+    // The document still holds what the last good load read.
+    panel.saveSettings();
+    EXPECT_NE(readFile(data("controlPanelSettings.xml")).find("<val_0>99</val_0>"), std::string::npos);
+}
+
+TEST_F(controlPanelSettings, aSaveThatFailsIsReportedWithTheFileName) {
+    writeFile(data("blocker"), "a file where a folder should be");
+    panel.loadSettings("blocker/controlPanelSettings.xml");
+    std::string log = captureLog([&] { panel.saveSettings(); });
+    EXPECT_NE(log.find("[error]"), std::string::npos) << log;
+    EXPECT_NE(log.find("blocker/controlPanelSettings.xml"), std::string::npos) << log;
+    EXPECT_TRUE(panel.bSettingsButtonsOn);
+}
+
+TEST_F(controlPanelSettings, settingsFolderIsTheNameUpToItsLastSlash) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"controlPanelSettings.xml", ""}, {"presets/a.xml", "presets/"}, {"a/b/c.xml", "a/b/"}, {"/abs.xml", ""},
+    };
+    for (const auto& c : cases) {
+        panel.loadSettings(c.first);
+        EXPECT_EQ(panel.settingsFile, c.first);
+        EXPECT_EQ(panel.settingsDir, c.second) << c.first;
+    }
+}
+
+// The copy's name from the clock, read as the panel reads it; a second boundary between the readings
+// makes the test retry.
+std::string localStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm t = *std::localtime(&now);
+    return std::to_string(t.tm_year + 1900) + "-" + std::to_string(t.tm_mon + 1) + "-" + std::to_string(t.tm_mday) +
+           "-" + std::to_string(t.tm_hour) + "-" + std::to_string(t.tm_min) + "-" + std::to_string(t.tm_sec);
+}
+
+// Year-month-day-hour-minute-second in decimal without leading zeros.
+bool isPlainStamp(const std::string& stamp) {
+    std::vector<std::string> parts = ofSplitString(stamp, "-");
+    if (parts.size() != 6 || parts[0].size() != 4) return false;
+    for (const std::string& part : parts) {
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (part.size() > 1 && part[0] == '0') return false;
+    }
+    return true;
+}
+
+TEST_F(controlPanelSettings, aDatedCopyGoesNextToTheSettingsFile) {
+    const std::pair<const char*, const char*> cases[] = {{"controlPanelSettings.xml", ""}, {"presets/a.xml", "presets/"}};
+    for (const auto& c : cases) {
+        fs::create_directories(data("presets"));
+        panel.loadSettings(c.first);
+        panel.bTimestampedSave = true;
+        std::string before, after;
+        for (int attempt = 0; attempt < 3; attempt++) {
+            before = localStamp();
+            panel.saveSettings();
+            after = localStamp();
+            if (before == after) break;
+        }
+        ASSERT_EQ(before, after);
+        fs::path copy = data(std::string(c.second) + before + ".xml");
+        ASSERT_TRUE(fs::exists(copy)) << copy;
+        EXPECT_EQ(readFile(copy), readFile(data(c.first)));
+        EXPECT_TRUE(isPlainStamp(before)) << before;
+    }
+
+    panel.timestampPrefix = "take-";
+    panel.loadSettings("controlPanelSettings.xml");
+    std::string stamp = localStamp();
+    panel.saveSettings();
+    EXPECT_TRUE(fs::exists(data("take-" + stamp + ".xml")) || stamp != localStamp());
+}
+
+}  // namespace
