@@ -40,7 +40,7 @@ const float nan = std::numeric_limits<float>::quiet_NaN();
 const float inf = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
-    table, guiValueSetters,
+    guiValueTable, guiValueSetters,
     ::testing::Values(
         SetterCase{"above max clamps", 50, 0, 100, Op::set, 150, true, 100, 100, 1, 1},
         SetterCase{"below min clamps", 50, 0, 100, Op::set, -3, true, 0, 0, 0, 0},
