@@ -1,7 +1,9 @@
 #include "kinectRecordingWriter.h"
 
+#include "depthConversion.h"
 #include "depthScene.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -31,7 +33,7 @@ bool kinectRecordingWriter::open(const std::string& folder) {
 std::string kinectRecordingWriter::depthFileName(int frame) {
     char name[96];
     unsigned timestamp = static_cast<unsigned>(static_cast<std::uint64_t>(frame) * 2000000u);
-    std::snprintf(name, sizeof name, "d-%f-%u.pgm", frame / framesPerSecond, timestamp);
+    std::snprintf(name, sizeof name, "d-%f-%u.pgm", 1.0 + frame / framesPerSecond, timestamp);
     return name;
 }
 
@@ -51,6 +53,18 @@ bool kinectRecordingWriter::add(const cv::Mat& raw, int frame) {
         for (int x = frameWidth - 1; x >= 0; --x) {
             bytes.push_back(static_cast<unsigned char>(row[x] & 0xff));
             bytes.push_back(static_cast<unsigned char>(row[x] >> 8));
+        }
+    }
+    // The replay library scans each file as a C string; without a zero byte in it the scan
+    // runs past the end of its buffer. Raw 1024 (0x0400) lies far beyond every clip range, so
+    // one empty pixel written as 1024 gives the scan its end and the same grey 0.
+    if (std::find(bytes.begin(), bytes.end(), 0) == bytes.end()) {
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            if ((bytes[i] | (bytes[i + 1] << 8)) == depthConversion::noReading) {
+                bytes[i] = 0x00;
+                bytes[i + 1] = 0x04;
+                break;
+            }
         }
     }
     const std::string name = depthFileName(frame);
