@@ -1,0 +1,123 @@
+#include "ofTexture.h"
+
+#include <GL/glx.h>
+
+#include <cstring>
+
+#include "ofGraphics.h"
+#include "ofLog.h"
+
+namespace {
+int channelsOf(int glFormat) {
+    switch (glFormat) {
+        case GL_LUMINANCE: return 1;
+        case GL_RGB: return 3;
+        case GL_RGBA: return 4;
+        default: return 0;
+    }
+}
+}  // namespace
+
+ofTexture::ofTexture(const ofTexture& other) : ofBaseDraws() { allocate(other.width, other.height, other.format); }
+
+ofTexture& ofTexture::operator=(const ofTexture& other) {
+    if (this != &other) allocate(other.width, other.height, other.format);
+    return *this;
+}
+
+ofTexture::~ofTexture() { releaseTexture(); }
+
+void ofTexture::allocate(int w, int h, int glFormat) {
+    releaseTexture();
+    pending.clear();
+    hasPending = false;
+    if (w <= 0 || h <= 0 || channelsOf(glFormat) == 0) {
+        if (w != 0 || h != 0) ofLog(OF_LOG_ERROR, "ofTexture::allocate: cannot allocate %d by %d in format %d", w, h, glFormat);
+        width = height = format = 0;
+        return;
+    }
+    width = w;
+    height = h;
+    format = glFormat;
+}
+
+void ofTexture::loadData(const unsigned char* data, int w, int h, int glFormat) {
+    if (!data) return;
+    if (w != width || h != height || glFormat != format) allocate(w, h, glFormat);
+    if (!isAllocated()) return;
+    if (glXGetCurrentContext() && makeTexture()) {
+        upload(data);
+        hasPending = false;
+        return;
+    }
+    size_t bytes = static_cast<size_t>(width) * height * channelsOf(format);
+    pending.assign(data, data + bytes);
+    hasPending = true;
+}
+
+void ofTexture::clear() {
+    allocate(0, 0, 0);
+}
+
+bool ofTexture::makeTexture() {
+    void* current = glXGetCurrentContext();
+    if (!current) return false;
+    // A texture of another context cannot be used here (tests open one window after another).
+    if (textureId != 0 && context == current) return true;
+    textureId = 0;
+    glGenTextures(1, &textureId);
+    context = current;
+    glBindTexture(GL_TEXTURE_2D, textureId);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    return true;
+}
+
+void ofTexture::upload(const unsigned char* data) {
+    glBindTexture(GL_TEXTURE_2D, textureId);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, data);
+    glPopClientAttrib();
+}
+
+void ofTexture::releaseTexture() {
+    if (textureId != 0 && context != nullptr && glXGetCurrentContext() == context) glDeleteTextures(1, &textureId);
+    textureId = 0;
+    context = nullptr;
+}
+
+void ofTexture::draw(float x, float y) { draw(x, y, static_cast<float>(width), static_cast<float>(height)); }
+
+void ofTexture::draw(float x, float y, float w, float h) {
+    if (!isAllocated() || !makeTexture()) return;
+    if (hasPending) {
+        upload(pending.data());
+        pending.clear();
+        pending.shrink_to_fit();
+        hasPending = false;
+    }
+    if (ofGetRectMode() == OF_RECTMODE_CENTER) {
+        x -= w / 2;
+        y -= h / 2;
+    }
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, textureId);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(x, y);
+    glTexCoord2f(1, 0);
+    glVertex2f(x + w, y);
+    glTexCoord2f(1, 1);
+    glVertex2f(x + w, y + h);
+    glTexCoord2f(0, 1);
+    glVertex2f(x, y + h);
+    glEnd();
+    glPopAttrib();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <GL/gl.h>
+
+#include <vector>
+
+#include "ofBaseTypes.h"
+
+// Pixels on the graphics card, drawn stretched into a rectangle. Grey (GL_LUMINANCE),
+// RGB (GL_RGB) or RGBA (GL_RGBA) bytes, rows packed, top row first.
+//
+// The GL texture is made lazily in the GL context that is current when data first
+// arrives with one (or at the first draw), and belongs to that context. Pixels loaded
+// while no context is current are kept and uploaded at the next draw.
+// A copy has the same size and format but no pixels until loadData.
+class ofTexture : public ofBaseDraws {
+public:
+    ofTexture() = default;
+    ofTexture(const ofTexture& other);
+    ofTexture& operator=(const ofTexture& other);
+    ~ofTexture() override;
+
+    // glFormat: GL_LUMINANCE, GL_RGB or GL_RGBA. Drops earlier pixels.
+    void allocate(int w, int h, int glFormat);
+    // data holds w by h pixels in glFormat (GL_LUMINANCE, GL_RGB or GL_RGBA); a size or
+    // format other than the allocated one allocates anew.
+    void loadData(const unsigned char* data, int w, int h, int glFormat);
+    void clear();
+    bool isAllocated() const { return width > 0 && height > 0; }
+
+    // Drawn in the current colour (white shows the pixels as they are); x, y is the corner
+    // or the centre as ofSetRectMode says.
+    void draw(float x, float y) override;
+    void draw(float x, float y, float w, float h) override;
+    using ofBaseDraws::draw;
+    float getWidth() override { return static_cast<float>(width); }
+    float getHeight() override { return static_cast<float>(height); }
+
+private:
+    bool makeTexture();
+    void upload(const unsigned char* data);
+    void releaseTexture();
+
+    int width = 0;
+    int height = 0;
+    int format = 0;
+    GLuint textureId = 0;
+    void* context = nullptr;  // the GL context that owns textureId
+    std::vector<unsigned char> pending;  // pixels waiting for a context
+    bool hasPending = false;
+};
