@@ -144,3 +144,8 @@ void armModel::update(ofVec3f S, ofVec3f E, ofVec3f W, ofVec3f H, float t) {
         rotateAbout(hand, wrist, turn);
     }
 }
+
+void armModel::followForearm() {
+    float target = float(dir(wrist - elbow) - 180);
+    forearmAngle = float(wrapOnce(ofLerpDegrees(forearmAngle, target, 1 - elbowSmooth)));
+}

@@ -19,6 +19,10 @@ public:
     // Feeds the detected shoulder, elbow, wrist and hand tip; t blends the
     // fitted points into the joints.
     void update(ofVec3f shoulderIn, ofVec3f elbowIn, ofVec3f wristIn, ofVec3f handIn, float t);
+    // Moves forearmAngle toward the forearm's direction (elbow to wrist) minus 180
+    // by the factor 1 - elbowSmooth, then brings it into range once. The hand
+    // tracker and the arm tracker's debug view both take this step.
+    void followForearm();
 
     bool bDegenerate;
 

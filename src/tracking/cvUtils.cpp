@@ -41,3 +41,20 @@ float cvUtils::getAveragePixelColor(ofxCvGrayscaleImage& image, ofVec3f centre, 
     }
     return count > 0 ? sum / count : 0;
 }
+
+float cvUtils::getMaxPixelColor(ofxCvGrayscaleImage& image, ofVec3f centre, float radius) {
+    if (image.getWidth() == 0) return 0;
+    float W = image.getWidth();
+    float H = image.getHeight();
+    int x0, x1, y0, y1;
+    windowSpan(centre.y, radius, H, y0, y1);
+    windowSpan(centre.x, radius, W, x0, x1);
+
+    const unsigned char* pixels = image.getPixels();
+    const int width = int(W);
+    unsigned char largest = 0;
+    for (int y = y0; y < y1; y++) {
+        for (int x = x0; x < x1; x++) largest = std::max(largest, pixels[long(y) * width + x]);
+    }
+    return largest;
+}

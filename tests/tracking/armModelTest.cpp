@@ -211,3 +211,31 @@ TEST_F(armModelTest, thumbTipFollowsThumbAngle) {
         EXPECT_NEAR(wrap180(directionOf(thumbVector) - (handDir - thumb)), 0, 0.05);
     }
 }
+
+TEST(armModelForearm, followsTheForearmByOneMinusElbowSmoothAndWrapsOnce) {
+    struct Case {
+        float start;
+        ofVec3f elbow, wrist;
+        float elbowSmooth;
+        float expected;
+    };
+    const ofVec3f elbow(200, 200, 0);
+    // A forearm 10 degrees above the +x direction on the screen: target -190.
+    const ofVec3f upRight = polar(elbow, 100, -10);
+    const Case cases[] = {
+        {170, elbow, {100, 200, 0}, 0.4f, 68},     // target 0, the short way round
+        {-170, elbow, upRight, 0.4f, 178},          // lerp gives -182, brought back once
+        {37, elbow, {100, 200, 0}, 1.0f, 37},       // factor 1 holds the angle
+        {37, elbow, {200, 300, 0}, 0.0f, -90},      // factor 0 jumps to a forearm pointing down
+        {37, elbow, {300, 200, 0}, 0.0f, 180},      // pointing right: target -180, reached as 180
+    };
+    for (const Case& c : cases) {
+        armModel m;
+        m.forearmAngle = c.start;
+        m.elbow = c.elbow;
+        m.wrist = c.wrist;
+        m.elbowSmooth = c.elbowSmooth;
+        m.followForearm();
+        EXPECT_NEAR(m.forearmAngle, c.expected, 1e-3) << "from " << c.start << " with factor " << c.elbowSmooth;
+    }
+}

@@ -66,3 +66,33 @@ TEST(cvUtilsGetAveragePixelColor, unallocatedImageGivesZero) {
     ofxCvGrayscaleImage image;
     EXPECT_FLOAT_EQ(cvUtils::getAveragePixelColor(image, ofVec3f(0, 0, 0), 20), 0);
 }
+
+TEST(cvUtilsGetMaxPixelColor, largestGreyOfTheSameWindow) {
+    struct Case {
+        const char* name;
+        float cx, cy, radius;
+        float byColumn, byRow;  // 1 + the window's last column (row) on the coded images
+    } cases[] = {
+        {"inside", 20, 15, 5, 25, 20},
+        {"low edges move the window inward", 2, 3, 5, 10, 10},
+        {"high edges cut the window short", 38, 27, 5, 39, 29},
+        {"centre beyond the high edge", 45, 15, 5, 0, 0},
+        {"zero radius", 20, 15, 0, 0, 0},
+    };
+    ofxCvGrayscaleImage columns = coded(true);
+    ofxCvGrayscaleImage rows = coded(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FLOAT_EQ(cvUtils::getMaxPixelColor(columns, ofVec3f(c.cx, c.cy, 0), c.radius), c.byColumn);
+        EXPECT_FLOAT_EQ(cvUtils::getMaxPixelColor(rows, ofVec3f(c.cx, c.cy, 0), c.radius), c.byRow);
+    }
+
+    // A bright pixel on the window's end column lies outside it.
+    ofxCvGrayscaleImage image;
+    image.allocate(kW, kH);
+    image.getPixels()[15 * kW + 25] = 250;
+    image.getPixels()[15 * kW + 24] = 90;
+    EXPECT_FLOAT_EQ(cvUtils::getMaxPixelColor(image, ofVec3f(20, 15, 0), 5), 90);
+    ofxCvGrayscaleImage unallocated;
+    EXPECT_FLOAT_EQ(cvUtils::getMaxPixelColor(unallocated, ofVec3f(20, 15, 0), 5), 0);
+}
