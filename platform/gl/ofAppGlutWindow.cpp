@@ -29,6 +29,7 @@ constexpr int kKeyCount = 512;
 struct WindowState {
     bool glutInitialised = false;
     int windowId = 0;
+    int contextGeneration = 0;
     int width = 0;
     int height = 0;
     std::string title;
@@ -204,6 +205,7 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
     glutInitWindowSize(w, h);
     s.windowId = glutCreateWindow(s.title.c_str());
+    ++s.contextGeneration;
     s.width = w;
     s.height = h;
     keepGlDriverLoaded();
@@ -304,6 +306,7 @@ int ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* app) {
 }
 
 bool ofAppGlutWindow::isOpen() { return W().windowId != 0; }
+int ofAppGlutWindow::getContextGeneration() { return W().contextGeneration; }
 bool ofAppGlutWindow::isLooping() { return W().looping; }
 
 void ofAppGlutWindow::requestExit(int status) {

@@ -34,6 +34,9 @@ public:
     int runAppViaInfiniteLoop(ofBaseApp* app);
 
     static bool isOpen();
+    // Changes whenever a window, and with it a GL context, is opened: a GL object made
+    // under another number belongs to a context that is gone.
+    static int getContextGeneration();
     static bool isLooping();
     // Asks the loop to end. The loop looks after handling input and after each frame:
     // a request from input comes before that frame's update; one from update or draw

@@ -2,9 +2,8 @@
 
 #include <GL/glx.h>
 
-#include <cstring>
-
 #include "ofGraphics.h"
+#include "ofAppGlutWindow.h"
 #include "ofLog.h"
 
 namespace {
@@ -29,8 +28,8 @@ ofTexture::~ofTexture() { releaseTexture(); }
 
 void ofTexture::allocate(int w, int h, int glFormat) {
     releaseTexture();
-    pending.clear();
-    hasPending = false;
+    pixels.clear();
+    bNeedsUpload = false;
     if (w <= 0 || h <= 0 || channelsOf(glFormat) == 0) {
         if (w != 0 || h != 0) ofLog(OF_LOG_ERROR, "ofTexture::allocate: cannot allocate %d by %d in format %d", w, h, glFormat);
         width = height = format = 0;
@@ -45,48 +44,45 @@ void ofTexture::loadData(const unsigned char* data, int w, int h, int glFormat) 
     if (!data) return;
     if (w != width || h != height || glFormat != format) allocate(w, h, glFormat);
     if (!isAllocated()) return;
-    if (glXGetCurrentContext() && makeTexture()) {
-        upload(data);
-        hasPending = false;
-        return;
-    }
-    size_t bytes = static_cast<size_t>(width) * height * channelsOf(format);
-    pending.assign(data, data + bytes);
-    hasPending = true;
+    pixels.assign(data, data + static_cast<size_t>(width) * height * channelsOf(format));
+    bNeedsUpload = true;
 }
 
-void ofTexture::clear() {
-    allocate(0, 0, 0);
-}
+void ofTexture::clear() { allocate(0, 0, 0); }
 
-bool ofTexture::makeTexture() {
+bool ofTexture::prepare() {
     void* current = glXGetCurrentContext();
     if (!current) return false;
-    // A texture of another context cannot be used here (tests open one window after another).
-    if (textureId != 0 && context == current) return true;
-    textureId = 0;
-    glGenTextures(1, &textureId);
-    context = current;
-    glBindTexture(GL_TEXTURE_2D, textureId);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    if (textureId == 0 || context != current || contextGeneration != ofAppGlutWindow::getContextGeneration()) {
+        // A texture of another context cannot be used here; that context keeps its own.
+        textureId = 0;
+        glGenTextures(1, &textureId);
+        context = current;
+        contextGeneration = ofAppGlutWindow::getContextGeneration();
+        glBindTexture(GL_TEXTURE_2D, textureId);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
+        bNeedsUpload = !pixels.empty();
+    }
+    if (bNeedsUpload) {
+        glBindTexture(GL_TEXTURE_2D, textureId);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels.data());
+        glPopClientAttrib();
+        bNeedsUpload = false;
+    }
     return true;
 }
 
-void ofTexture::upload(const unsigned char* data) {
-    glBindTexture(GL_TEXTURE_2D, textureId);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, data);
-    glPopClientAttrib();
-}
-
 void ofTexture::releaseTexture() {
-    if (textureId != 0 && context != nullptr && glXGetCurrentContext() == context) glDeleteTextures(1, &textureId);
+    if (textureId != 0 && context != nullptr && glXGetCurrentContext() == context &&
+        contextGeneration == ofAppGlutWindow::getContextGeneration())
+        glDeleteTextures(1, &textureId);
     textureId = 0;
     context = nullptr;
 }
@@ -94,13 +90,7 @@ void ofTexture::releaseTexture() {
 void ofTexture::draw(float x, float y) { draw(x, y, static_cast<float>(width), static_cast<float>(height)); }
 
 void ofTexture::draw(float x, float y, float w, float h) {
-    if (!isAllocated() || !makeTexture()) return;
-    if (hasPending) {
-        upload(pending.data());
-        pending.clear();
-        pending.shrink_to_fit();
-        hasPending = false;
-    }
+    if (!isAllocated() || !prepare()) return;
     if (ofGetRectMode() == OF_RECTMODE_CENTER) {
         x -= w / 2;
         y -= h / 2;

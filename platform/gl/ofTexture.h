@@ -9,9 +9,10 @@
 // Pixels on the graphics card, drawn stretched into a rectangle. Grey (GL_LUMINANCE),
 // RGB (GL_RGB) or RGBA (GL_RGBA) bytes, rows packed, top row first.
 //
-// The GL texture is made lazily in the GL context that is current when data first
-// arrives with one (or at the first draw), and belongs to that context. Pixels loaded
-// while no context is current are kept and uploaded at the next draw.
+// The texture keeps a copy of the pixels it was given; the GL texture is made and
+// filled lazily, at the first draw after new pixels, in the GL context current then.
+// Pixels may therefore be loaded without a context, and a texture drawn in another
+// context (a window opened anew) fills a GL texture of that context too.
 // A copy has the same size and format but no pixels until loadData.
 class ofTexture : public ofBaseDraws {
 public:
@@ -37,15 +38,16 @@ public:
     float getHeight() override { return static_cast<float>(height); }
 
 private:
-    bool makeTexture();
-    void upload(const unsigned char* data);
+    // A GL texture of the current context holding the pixels; false without a context.
+    bool prepare();
     void releaseTexture();
 
     int width = 0;
     int height = 0;
     int format = 0;
+    std::vector<unsigned char> pixels;  // empty until loadData
     GLuint textureId = 0;
     void* context = nullptr;  // the GL context that owns textureId
-    std::vector<unsigned char> pending;  // pixels waiting for a context
-    bool hasPending = false;
+    int contextGeneration = 0;  // the window's context generation then (a new context may reuse the address)
+    bool bNeedsUpload = false;
 };

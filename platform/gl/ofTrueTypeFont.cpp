@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ofAppGlutWindow.h"
 #include "ofLog.h"
 #include "ofUtils.h"
 
@@ -189,10 +190,11 @@ float ofTrueTypeFont::stringHeight(const std::string& text) const {
 bool ofTrueTypeFont::makeTexture() {
     void* current = glXGetCurrentContext();
     if (!current) return false;
-    if (textureId != 0 && context == current) return true;
+    if (textureId != 0 && context == current && contextGeneration == ofAppGlutWindow::getContextGeneration()) return true;
     textureId = 0;
     glGenTextures(1, &textureId);
     context = current;
+    contextGeneration = ofAppGlutWindow::getContextGeneration();
     glBindTexture(GL_TEXTURE_2D, textureId);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -207,7 +209,9 @@ bool ofTrueTypeFont::makeTexture() {
 }
 
 void ofTrueTypeFont::releaseTexture() {
-    if (textureId != 0 && context != nullptr && glXGetCurrentContext() == context) glDeleteTextures(1, &textureId);
+    if (textureId != 0 && context != nullptr && glXGetCurrentContext() == context &&
+        contextGeneration == ofAppGlutWindow::getContextGeneration())
+        glDeleteTextures(1, &textureId);
     textureId = 0;
     context = nullptr;
 }

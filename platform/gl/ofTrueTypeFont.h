@@ -58,4 +58,5 @@ private:
     int atlasWidth = 0, atlasHeight = 0;
     GLuint textureId = 0;
     void* context = nullptr;  // the GL context that owns textureId
+    int contextGeneration = 0;  // the window's context generation then (a new context may reuse the address)
 };

@@ -15,6 +15,8 @@
 #include "ofAppRunner.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
+#include "ofTexture.h"
+#include "ofTrueTypeFont.h"
 #include "ofUtils.h"
 
 namespace {
@@ -282,6 +284,33 @@ TEST_F(Loop, FullscreenFillsTheScreenUntilToggledBack) {
         EXPECT_EQ(gLog.front(), c.atSetup);
         EXPECT_EQ(seen, c.sizes) << "mode " << c.mode;
         EXPECT_EQ(ofAppGlutWindow::isFullscreen(), c.mode == OF_FULLSCREEN);
+    }
+}
+
+TEST_F(Loop, TexturesAndFontsDrawInEveryWindowTheyMeet) {
+    // Loaded once, before any window: each window's context gets GL textures of its own.
+    const unsigned char grey[2 * 2] = {40, 80, 120, 160};
+    ofTexture texture;
+    texture.loadData(grey, 2, 2, GL_LUMINANCE);
+    ofTrueTypeFont font;
+    ASSERT_TRUE(font.loadFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 30));
+    for (int window = 0; window < 2; ++window) {
+        Rgb texel;
+        int ink = 0;
+        auto* app = new ScriptedApp;
+        app->onSetup = [] { ofBackground(0, 0, 0); };
+        app->onDraw = [&](int) {
+            ofSetColor(255);
+            texture.draw(0, 0, 20, 20);
+            font.drawString("H", 60, 60);
+            Frame f(kWidth, kHeight);
+            texel = f.at(17, 17);
+            ink = f.inkIn(55, 20, 100, 61, {0, 0, 0});
+            ofExit(0);
+        };
+        run(app);
+        EXPECT_TRUE(near(texel, {160, 160, 160})) << "window " << window << ": " << texel;
+        EXPECT_GT(ink, 50) << "window " << window;
     }
 }
 
