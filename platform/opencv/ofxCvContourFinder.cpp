@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ofGraphics.h"
 #include "ofLog.h"
 
 namespace {
@@ -69,5 +70,24 @@ int ofxCvContourFinder::findContours(const ofxCvGrayscaleImage& input, int minAr
 
 void ofxCvContourFinder::draw(float x, float y) { draw(x, y, getWidth(), getHeight()); }
 
-// Blob boxes and outlines are drawn by the window layer.
-void ofxCvContourFinder::draw(float, float, float, float) {}
+// Each blob's bounding box, then its outline, scaled from the searched image into the
+// rectangle; the caller's style and transformation are left as they were.
+void ofxCvContourFinder::draw(float x, float y, float w, float h) {
+    if (searchedWidth <= 0 || searchedHeight <= 0) return;
+    ofPushStyle();
+    ofPushMatrix();
+    ofTranslate(x, y);
+    ofScale(w / searchedWidth, h / searchedHeight);
+    ofNoFill();
+    ofSetRectMode(OF_RECTMODE_CORNER);
+    ofSetColor(255, 0, 170);
+    for (const ofxCvBlob& blob : blobs) ofRect(blob.boundingRect);
+    ofSetColor(0, 200, 255);
+    for (const ofxCvBlob& blob : blobs) {
+        ofBeginShape();
+        for (const ofPoint& p : blob.pts) ofVertex(p);
+        ofEndShape(true);
+    }
+    ofPopMatrix();
+    ofPopStyle();
+}

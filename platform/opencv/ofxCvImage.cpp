@@ -224,5 +224,12 @@ void ofxCvImage::warpIntoMe(const ofxCvImage& mom, const ofPoint srcPoints[4], c
 
 void ofxCvImage::draw(float x, float y) { draw(x, y, getWidth(), getHeight()); }
 
-// Textures and GL come with the window layer.
-void ofxCvImage::draw(float, float, float, float) {}
+void ofxCvImage::draw(float x, float y, float w, float h) {
+    if (!bUseTexture || !isAllocated()) return;
+    if (bTextureDirty || !tex.isAllocated()) {
+        // Float images hand out their 8-bit form here.
+        tex.loadData(getPixels(), cvImage.cols, cvImage.rows, cvImage.channels() == 3 ? GL_RGB : GL_LUMINANCE);
+        bTextureDirty = false;
+    }
+    tex.draw(x, y, w, h);
+}

@@ -5,6 +5,7 @@
 
 #include "ofBaseTypes.h"
 #include "ofRectangle.h"
+#include "ofTexture.h"
 #include "ofVec3f.h"
 
 // Shared base of the grey, colour and float images: one OpenCV matrix with a
@@ -69,6 +70,8 @@ public:
     cv::Mat& getCvMat() { return cvImage; }
     const cv::Mat& getCvMat() const { return cvImage; }
 
+    // The whole image stretched into the rectangle, in the current colour. The pixels
+    // go to the texture again only when the image changed since the last draw.
     using ofBaseDraws::draw;
     void draw(float x, float y) override;
     void draw(float x, float y, float w, float h) override;
@@ -103,4 +106,5 @@ protected:
     cv::Rect roi;
     bool bUseTexture = true;
     bool bTextureDirty = false;
+    ofTexture tex;  // what draw shows; a copied image fills its own
 };
