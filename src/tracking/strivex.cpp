@@ -97,7 +97,7 @@ strivex::~strivex() = default;
 void strivex::draw(float x, float y) { draw(x, y, getWidth(), getHeight()); }
 
 void strivex::draw(float, float, float, float) {
-    // The debug view is drawn elsewhere; nothing until it lands.
+    // The debug view: draws nothing yet.
 }
 
 float strivex::getHeight() { return depthCopy.getHeight(); }
