@@ -5,7 +5,7 @@
 #include <tinyxml.h>
 
 #include <memory>
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -32,6 +32,24 @@ std::vector<std::string> topLevelNames(const std::string& path) {
     std::vector<std::string> names;
     for (TiXmlElement* e = doc.FirstChildElement(); e; e = e->NextSiblingElement()) names.push_back(e->Value());
     return names;
+}
+
+// "<prefix>" and year, month, day, hour, minute and second joined by "-", each without
+// leading zeros, then ".xml".
+bool isDatedName(const std::string& name, const std::string& prefix) {
+    const std::string suffix = ".xml";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const std::vector<std::string> parts =
+        ofSplitString(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()), "-");
+    if (parts.size() != 6 || parts[0].size() != 4) return false;
+    for (const std::string& part : parts) {
+        if (part.empty() || (part.size() > 1 && part[0] == '0')) return false;
+        for (char c : part)
+            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -269,8 +287,7 @@ TEST(videoWarper, SavingWritesTheSettingsFileAndADatedCopy) {
         ASSERT_EQ(dated.size(), c.dated ? 1u : 0u);
         if (c.dated) {
             // Year, month, day, hour, minute and second without leading zeros.
-            const std::regex name(R"(quad-\d{4}(-(0|[1-9]\d?)){5}\.xml)");
-            EXPECT_TRUE(std::regex_match(dated[0], name)) << dated[0];
+            EXPECT_TRUE(isDatedName(dated[0], "quad-")) << dated[0];
             EXPECT_EQ(topLevelNames((data.path / "dated" / dated[0]).string()).size(), 8u);
         }
         fs::remove(data.path / "warper.xml");
