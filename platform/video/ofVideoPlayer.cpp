@@ -110,8 +110,11 @@ void ofVideoPlayer::update() {
     if (!bLoaded) return;
     advancePosition();
     int due = std::clamp(int(std::floor(position)), 0, totalFrames - 1);
-    if (due == currentFrame && !bFramePending) return;
-    if (!decodeFrame(due)) {
+    // The frame already decoded (at load or by setFrame) is reported without decoding it again,
+    // which a one-frame movie could not do.
+    if (due == currentFrame) {
+        if (!bFramePending) return;
+    } else if (!decodeFrame(due)) {
         if (due == 0) return;
         // The container promised more frames than it holds: it ends here.
         totalFrames = due;

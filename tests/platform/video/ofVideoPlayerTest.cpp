@@ -51,11 +51,11 @@ protected:
         fs::remove_all(folder, ec);
     }
     // Lossless, so the pixels read back exactly.
-    void writeMovie(const std::string& name) {
+    void writeMovie(const std::string& name, int frames = FRAMES) {
         cv::VideoWriter writer((folder / name).string(), cv::CAP_FFMPEG, cv::VideoWriter::fourcc('p', 'n', 'g', ' '),
                                FPS, cv::Size(W, H), true);
         ASSERT_TRUE(writer.isOpened());
-        for (int i = 0; i < FRAMES; ++i) {
+        for (int i = 0; i < frames; ++i) {
             cv::Mat bgr(H, W, CV_8UC3);
             for (int y = 0; y < H; ++y)
                 for (int x = 0; x < W; ++x) {
@@ -139,6 +139,15 @@ TEST_F(MoviePlayer, AdvancesWithTheClockAndLoops) {
                          {11.25f, true, 2},
                          {13.35f, true, 3},  // two whole loops later
                      });
+}
+
+// A still image saved as a movie: its only frame is handed out once, and stays.
+TEST_F(MoviePlayer, OneFrameMovieReportsItsFrameOnce) {
+    writeMovie("still.mov", 1);
+    ofVideoPlayer player;
+    ASSERT_TRUE(player.loadMovie("still.mov"));
+    player.play();
+    runSteps(player, {{10.0f, true, 0}, {10.5f, false, 0}, {12.0f, false, 0}});
 }
 
 TEST_F(MoviePlayer, SpeedScalesTheClock) {
