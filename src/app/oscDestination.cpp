@@ -1,0 +1,96 @@
+#include "oscDestination.h"
+
+#include <arpa/inet.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "ofFileUtils.h"
+#include "ofUtils.h"
+#include "ofxXmlSettings.h"
+
+const char* const oscDestination::listingCommand = "ifconfig |grep inet";
+const char* const oscDestination::listingFile = "ip.txt";
+const char* const oscDestination::overrideFile = "oscIP.xml";
+const char* const oscDestination::fallbackHost = "127.0.0.1";
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+bool isIPv4(const std::string& text) {
+    in_addr address;
+    return inet_pton(AF_INET, text.c_str(), &address) == 1;
+}
+
+// The element's text with white space trimmed off; empty for an element with no text.
+std::string trimmedText(const TiXmlElement* element) {
+    const char* text = element->GetText();
+    std::string value = text ? text : "";
+    size_t first = 0;
+    while (first < value.size() && isSpace(value[first])) first++;
+    size_t last = value.size();
+    while (last > first && isSpace(value[last - 1])) last--;
+    return value.substr(first, last - first);
+}
+
+}  // namespace
+
+std::string oscDestination::runCommand(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) output.append(buffer, got);
+    pclose(pipe);
+    return output;
+}
+
+std::string oscDestination::hostFromListing(const std::string& listing) {
+    const std::string marker = "broadcast";
+    size_t at = listing.find(marker);
+    if (at == std::string::npos) return fallbackHost;
+    size_t start = at + marker.size();
+    while (start < listing.size() && isSpace(listing[start])) start++;
+    size_t end = start;
+    while (end < listing.size() && !isSpace(listing[end])) end++;
+    std::string word = listing.substr(start, end - start);
+    return isIPv4(word) ? word : fallbackHost;
+}
+
+void oscDestination::discover(std::string& host, int& port) {
+    const std::string listing = runCommand(listingCommand);
+    const std::string path = ofToDataPath(listingFile);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << listing;
+        if (!out) std::cout << "could not write " << path << std::endl;
+    }
+    host = hostFromListing(ofBufferFromFile(listingFile).getText());
+    port = defaultPort;
+}
+
+void oscDestination::applyOverride(const ofxXmlSettings& xml, std::string& host, int& port) {
+    if (const TiXmlElement* ip = xml.doc.FirstChildElement("ip")) {
+        std::string value = trimmedText(ip);
+        if (value.empty()) {
+            std::cout << "warning: " << overrideFile << ": the ip element is empty, keeping " << host << std::endl;
+        } else {
+            host = value;
+        }
+    }
+    if (const TiXmlElement* portElement = xml.doc.FirstChildElement("port")) {
+        std::string text = trimmedText(portElement);
+        int value = xml.getValue("port", 0);
+        if (text.empty()) {
+            std::cout << "warning: " << overrideFile << ": the port element is empty, keeping " << port << std::endl;
+        } else if (value < 1 || value > 65535) {
+            std::cout << "warning: " << overrideFile << ": port \"" << text << "\" is not within 1..65535, keeping "
+                      << port << std::endl;
+        } else {
+            port = value;
+        }
+    }
+}
