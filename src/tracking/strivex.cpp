@@ -8,6 +8,7 @@
 #include "getSkeleton.h"
 #include "lineUtils.h"
 #include "ofControlPanel.h"
+#include "ofGraphics.h"
 #include "ofMath.h"
 #include "ofUtils.h"
 
@@ -96,8 +97,171 @@ strivex::~strivex() = default;
 
 void strivex::draw(float x, float y) { draw(x, y, getWidth(), getHeight()); }
 
-void strivex::draw(float, float, float, float) {
-    // The debug view: draws nothing yet.
+// The debug view over the depth image's own pixel space. Drawing it is not free of
+// effects: while a person blob is held it refreshes lastPersonSeenTime (the tilt
+// control's idle test reads it), and while the arm is accepted it moves the model's
+// forearmAngle (the hand tracker reads it).
+void strivex::draw(float x, float y, float w, float h) {
+    const float W = depthCopy.getWidth();
+    const float H = depthCopy.getHeight();
+    if (W == 0) return;
+
+    ofPushStyle();
+    ofPushMatrix();
+    ofSetColor(255);
+    ofTranslate(x, y);
+    ofScale(w / W, h / H);
+
+    depthCopy.draw(0, 0, W, H);
+    ofEnableAlphaBlending();
+    ofSetColor(255, 255, 255, 100);
+    skeletonImage.draw(0, 0, W, H);
+
+    if (!bodyFinder.blobs.empty()) {
+        lastPersonSeenTime = ofGetElapsedTimef();
+        drawBodyMarkers(H);
+        if (bFound) drawAcceptedArm();
+        drawTipAndShoulder();
+        ofPushStyle();
+        boundsFinder.draw(0, 0, W, H);
+        ofPopStyle();
+        drawTexts();
+    }
+
+    ofPopMatrix();
+    ofEnableAlphaBlending();
+    ofPopStyle();
+}
+
+void strivex::drawBodyMarkers(float H) {
+    ofSetColor(90, 90, 90, 255);
+    ofLine(0, personTopY * bodyMask.getHeight(), bodyMask.getWidth(), personTopY * bodyMask.getHeight());
+    ofSetColor(230, 120, 50);
+    ofCircle(bodyCentroid, 8);
+    ofSetColor(10, 90, 200);
+    ofLine(bodyXLimit, 0, bodyXLimit, H);
+    ofLine(bodyLeftX, 0, bodyLeftX, H);
+}
+
+void strivex::drawAcceptedArm() {
+    if (!tipScores.empty()) {
+        const float base = bodyFinder.getHeight();
+        ofSetColor(255);
+        for (size_t i = 0; i < tipScores.size(); i++) {
+            const float x = 10 + 20 * float(i);
+            ofLine(x, base, x, base - tipScores[i]);
+        }
+    }
+
+    ofFill();
+    if (tipSource != 0) {
+        ofSetColor(255, 100, 30);
+    } else {
+        ofSetColor(0, 255, 0);
+    }
+    ofCircle(tip, 10);
+    ofCircle(tip, 3);
+
+    ofSetColor(0, 100, 230);
+    ofNoFill();
+    for (int i : peakIndices) {
+        if (i >= 0 && size_t(i) < armLine.size()) ofCircle(armLine[size_t(i)], 7);
+    }
+
+    ofSetColor(255, 255, 0);
+    ofSetLineWidth(3);
+    armLine.draw();
+    ofPushMatrix();
+    ofTranslate(0, 20);
+    ofSetLineWidth(2);
+    armLine.draw();
+    ofPopMatrix();
+
+    ofFill();
+    ofSetColor(0, 255, 0);
+    for (const indexPoint& p : peakPoints) ofCircle(p.point, 6);
+
+    ofNoFill();
+    ofSetColor(190, 100, 30);
+    ofRect(handRect);
+
+    ofSetColor(255);
+    ofPushMatrix();
+    ofTranslate(0, -50);
+    ofLine(shoulder, elbow);
+    ofCircle(elbow, 4);
+    model.followForearm();
+    ofDrawBitmapString(ofToString(model.forearmAngle, 0), elbow.x, elbow.y - 10);
+    ofLine(elbow, wrist);
+    ofCircle(wrist, 4);
+    ofLine(elbow, wrist);
+    ofCircle(tip, 4);
+    ofLine(tip, wrist);
+    ofPopMatrix();
+
+    ofSetColor(255, 0, 255);
+    ofCircle(wristChoice, 5);
+    ofCircle(wristOnLine, 12);
+    ofCircle(wristOnLine, 2);
+    ofSetColor(0, 255, 0);
+    ofCircle(wristSideA, 5);
+    ofCircle(wristSideB, 5);
+    ofSetColor(0, 100, 255);
+    ofCircle(wristSideA, 3);
+    ofCircle(wristSideB, 3);
+
+    drawModel();
+}
+
+void strivex::drawModel() {
+    ofPushMatrix();
+    ofTranslate(0, -100);
+    ofSetColor(50, 80, 215);
+    ofLine(model.shoulder, model.elbow);
+    ofSetColor(70, 100, 235);
+    ofLine(model.elbow, model.wrist);
+    ofSetColor(90, 120, 255);
+    ofLine(model.wrist, model.hand);
+    ofSetColor(200, 200, 255);
+    ofLine(model.wrist, model.filteredHand);
+    ofSetColor(240, 240, 255);
+    ofLine(model.palm, model.thumbTip);
+    ofDrawBitmapString(ofToString(model.elbowAngle, 0), model.elbow.x, model.elbow.y - 20);
+    if (model.bDegenerate) {
+        ofSetColor(255, 50, 40);
+        ofCircle(0, 0, 40);
+    }
+    ofPopMatrix();
+}
+
+void strivex::drawTipAndShoulder() {
+    ofNoFill();
+    switch (tipSource) {
+        case 0: ofSetColor(255, 100, 30); break;
+        case 1: ofSetColor(0, 100, 255); break;
+        case 2: ofSetColor(255, 100, 255); break;
+        default: break;
+    }
+    ofCircle(tip, 30);
+    ofCircle(tip, 3);
+    ofSetColor(100, 100, 0);
+    ofCircle(shoulder, 10);
+    ofCircle(shoulder, 3);
+    const double a = armAngle * (PI / 180);
+    ofLine(shoulder.x, shoulder.y, float(shoulder.x + 100 * std::cos(a)), float(shoulder.y + 100 * std::sin(a)));
+}
+
+void strivex::drawTexts() {
+    ofSetColor(100, 100, 0);
+    if (bFound) {
+        ofDrawBitmapString("depth shoulder = " + ofToString(depthShoulder) + "\nDepth hand = " + ofToString(depthHand),
+                           10, 20);
+        ofDrawBitmapString("Length = " + ofToString(armLength, 2) + "\nSmoothed Len: " + ofToString(smoothedArmLength, 2),
+                           10, 58);
+    } else {
+        ofDrawBitmapString(reason, 10, 20);
+    }
+    ofDrawBitmapString("percentInPoly = " + ofToString(double(percentInPoly) * 100, 0), 10, 100);
 }
 
 float strivex::getHeight() { return depthCopy.getHeight(); }

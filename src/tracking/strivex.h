@@ -115,6 +115,12 @@ private:
     void keepPaths(int numSegments);
     void findWrist(int t);
     void feedModel();
+
+    void drawBodyMarkers(float H);
+    void drawAcceptedArm();
+    void drawModel();
+    void drawTipAndShoulder();
+    void drawTexts();
 };
 
 // Ridge-line order: the line reaching furthest left first; a blob without outline
