@@ -2,6 +2,7 @@
 
 
 #include "boundsMaskMaker.h"
+#include "ofUtils.h"
 
 void sceneFrame::load(const cv::Mat& depth8) {
     CV_Assert(depth8.type() == CV_8UC1 && depth8.isContinuous());
@@ -22,4 +23,16 @@ void sceneFrame::track(strivex& tracker, ofControlPanel& panel) {
     int smoothAmnt = panel.getValueI("smoothAmnt");
     int numSegments = panel.getValueI("numSegments");
     tracker.update(depth, bounds, numSegments, smoothAmnt, smoothThresh, minArmLength, maxPercentInPoly);
+}
+
+bool sceneFrame::trackHand(strivex& tracker, handTracker& hand, ofControlPanel& panel) {
+    if (!tracker.bFound || !(ofGetElapsedTimef() - tracker.foundSinceTime > tracker.reacquireDelay)) return false;
+    float thumbLenFactor = panel.getValueF("avgThumbLen");
+    int steps = panel.getValueI("handNumPts");
+    float valleyAngle = float(panel.getValueI("thumbAngleThresh2Inner"));
+    float tipAngle = float(panel.getValueI("thumbAngleThresh2"));
+    int backCutoff = panel.getValueI("backHandCuttof");
+    hand.updateAlt2(depth, tracker.model, tracker.handRect.getCenter(), tracker.handRect.width, backCutoff, tipAngle,
+                    valleyAngle, steps, thumbLenFactor);
+    return true;
 }

@@ -1,4 +1,4 @@
-// Times the arm tracking per frame on the synthetic scene sequence, against the floor of
+// Times the arm and hand tracking per frame on the synthetic scene sequence, against the floor of
 // the full-size work any tracker of these frames must do (one copy, one threshold and one
 // outer-contour search of the full-size image), in the same run on the same frames.
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "ofLog.h"
 #include "ofUtils.h"
+#include "handTracker.h"
 #include "ofxCvContourFinder.h"
 #include "sceneFrame.h"
 #include "sceneRenderer.h"
@@ -58,6 +59,7 @@ int main() {
     }
 
     strivex tracker;
+    handTracker hand;
     sceneFrame frame;
     ofxCvGrayscaleImage floorImage;
     ofxCvContourFinder floorFinder;
@@ -71,16 +73,21 @@ int main() {
     frame.load(frames[0]);
     frame.track(tracker, panel);
 
-    std::vector<double> tracking, floorTimes;
-    int accepted = 0;
+    std::vector<double> tracking, handTimes, floorTimes;
+    int accepted = 0, thumbs = 0;
     for (size_t i = 0; i < frames.size(); i++) {
         ofSetElapsedTimeOverride(float(times[i]));
-        // The capture input's share (the frame's copy and its small mask), then the tracker.
+        // The capture input's share (the frame's copy and its small mask), the arm tracker,
+        // then the hand tracker once the arm has been held long enough.
         clockType::time_point start = clockType::now();
         frame.load(frames[i]);
         frame.track(tracker, panel);
+        clockType::time_point handStart = clockType::now();
+        bool handTracked = frame.trackHand(tracker, hand, panel);
         tracking.push_back(millisecondsSince(start));
+        if (handTracked) handTimes.push_back(millisecondsSince(handStart));
         accepted += tracker.bFound ? 1 : 0;
+        thumbs += handTracked && hand.bThumbFound ? 1 : 0;
 
         start = clockType::now();
         floorImage = frame.depth;
@@ -91,8 +98,11 @@ int main() {
 
     const double trackingMedian = percentile(tracking, 50);
     const double floorMedian = percentile(floorTimes, 50);
-    std::printf("frames with a person: %zu, accepted: %d\n", frames.size(), accepted);
-    std::printf("bench: tracking_ms=%.3f p99_ms=%.3f floor_ms=%.3f ratio=%.2f frames=%zu\n", trackingMedian,
-                percentile(tracking, 99), floorMedian, trackingMedian / floorMedian, frames.size());
+    const double handMedian = handTimes.empty() ? 0 : percentile(handTimes, 50);
+    std::printf("frames with a person: %zu, accepted: %d, hands tracked: %zu, thumbs found: %d\n", frames.size(),
+                accepted, handTimes.size(), thumbs);
+    std::printf("bench: tracking_ms=%.3f p99_ms=%.3f floor_ms=%.3f ratio=%.2f frames=%zu hand_ms=%.3f hands=%zu\n",
+                trackingMedian, percentile(tracking, 99), floorMedian, trackingMedian / floorMedian, frames.size(),
+                handMedian, handTimes.size());
     return 0;
 }
