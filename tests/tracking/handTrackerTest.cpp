@@ -11,7 +11,10 @@
 #include "groundTruth.h"
 #include "handTracker.h"
 #include "ofMath.h"
+#include "sceneFrame.h"
 #include "sceneRenderer.h"
+#include "sceneSequence.h"
+#include "ofUtils.h"
 #include "trackingPanel.h"
 
 ofControlPanel* guiPtr = nullptr;
@@ -494,4 +497,54 @@ TEST_F(handTrackerTest, frontFacingThumbIsASecondBlobBelowTheFirst) {
     const ofRectangle box = hand.fillFinder.blobs[0].boundingRect;
     EXPECT_NEAR(hand.frontTilt, 0.24f * ofMap(box.height / box.width, 1, 1.8f, 0, 70, true), 1e-4);
     EXPECT_GT(hand.frontTilt, 0);
+}
+
+// The scripted sequence through the arm tracker and the hand step as the frame loop
+// runs them: in the hand region the arm tracker found, with its arm model. The
+// person's walk out of view and back (9 to 14 s) is left out; rendering is the slow part.
+TEST(handTrackerSequence, followsTheSceneThroughTheArmTracker) {
+    ofControlPanel panel;
+    trackingPanel::addDefaults(panel);
+    guiPtr = &panel;
+    strivex tracker;
+    handTracker hand;
+    sceneFrame frame;
+    scenes::sceneSequence sequence;
+
+    int analysed = 0, coveredThumbs = 0, coveredFound = 0, run = 0;
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < sequence.frameCount(); i++) {
+        if (i == int(9 * scenes::framesPerSecond)) i = int(14 * scenes::framesPerSecond);
+        const scenes::groundTruthRow truth = sequence.truth(i);
+        ofSetElapsedTimeOverride(float(10 + scenes::sceneSequence::timeOf(i)));
+        frame.load(scenes::sceneRenderer::renderDepth(sequence.scene(i)));
+        frame.track(tracker, panel);
+        if (!frame.trackHand(tracker, hand, panel)) continue;
+        analysed++;
+        SCOPED_TRACE(testing::Message() << "frame " << i << " opening " << truth.thumbOpening);
+
+        // Never a thumb where the scene shows none.
+        if (truth.thumbAngle == 0) {
+            EXPECT_FALSE(hand.bThumbFound);
+        }
+        // Within the bound the drawn hands show (see thumbAngleFollowsTheSceneOverTheCoveredRange).
+        if (hand.bThumbFound && truth.thumbAngle > 0) {
+            EXPECT_NEAR(hand.thumbAngleRaw, truth.thumbAngle, 12);
+        }
+        if (truth.thumbOpening >= 30 && truth.thumbAngle > 0) {
+            coveredThumbs++;
+            coveredFound += hand.bThumbFound ? 1 : 0;
+        }
+        // The confidence after k analyses in a row with a thumb.
+        run = hand.bThumbFound ? run + 1 : 0;
+        EXPECT_NEAR(hand.thumbConfidence, 1 - std::pow(0.9, run), 1e-5);
+        EXPECT_FALSE(hand.bFrontMode);
+    }
+    testing::internal::GetCapturedStdout();
+    ofClearElapsedTimeOverride();
+    guiPtr = nullptr;
+
+    EXPECT_GT(analysed, 350);
+    EXPECT_GT(coveredThumbs, 150);
+    EXPECT_GE(coveredFound, coveredThumbs * 95 / 100) << coveredFound << " of " << coveredThumbs;
 }
