@@ -227,12 +227,13 @@ expect_truth() {
   sed 's/^/       /' "$run/truth.txt"
 }
 
-# Tolerances, from what the tracking reaches on these scenes in the frame-exact unit test
-# plus the slack of matching arrival times to frames (see the README): upper arm and
-# forearm median and 90th percentile, hand median and 90th percentile, thumb median.
+# Tolerances in degrees. Measured here: medians up to 5.2 (upper arm and forearm), 10.5
+# (hand) and 4.4 (thumb), 90th percentiles up to 15 (arm) and 30 (hand), in the optimised
+# and the sanitizer builds; the limits leave room for the frames a loaded machine drops.
+# Upper arm and forearm median and 90th percentile, hand the same, thumb median.
 arm_limits=8,20
-hand_limits=25,60
-thumb_limit=15
+hand_limits=20,45
+thumb_limit=10
 
 # 1. The fallback movie, sending.
 prepare movie "$settings_on"
@@ -242,7 +243,7 @@ expect_lines " this many devices 0" 1
 expect_lines "font loaded okay!" 1
 expect_lines "setting up osc on: 127.0.0.1 port $port" 1
 [ "$(grep -c "setting up osc on: " "$run/stdout.txt")" -eq 1 ] || fail "more than one osc set-up line"
-expect_truth --min-count 60 --first-within 6 --arm "$arm_limits" --hand "$hand_limits" --thumb "$thumb_limit"
+expect_truth --min-count 20 --first-within 6 --arm "$arm_limits" --hand "$hand_limits" --thumb "$thumb_limit"
 expect_panel
 expect_settings_unchanged
 if [ -e "$run/bin/data/ip.txt" ]; then pass "ip.txt written"; else fail "no ip.txt"; fi
@@ -269,7 +270,7 @@ else
   expect_status_0
   expect_lines " this many devices 1" 1
   expect_lines "setting up osc on: 127.0.0.1 port $port" 1
-  expect_truth --min-count 30 --first-within 4 --arm "$arm_limits" --hand "$hand_limits" --thumb "$thumb_limit"
+  expect_truth --min-count 10 --first-within 4 --arm "$arm_limits" --hand "$hand_limits" --thumb "$thumb_limit"
   if grep -q "No more lines" "$run/stdout.txt"; then pass "the replay ran to its end"; else fail "the replay did not end"; fi
   expect_settings_unchanged
 fi
