@@ -227,11 +227,12 @@ expect_truth() {
   sed 's/^/       /' "$run/truth.txt"
 }
 
-# Tolerances in degrees. Measured here: medians up to 5.2 (upper arm and forearm), 10.5
-# (hand) and 4.4 (thumb), 90th percentiles up to 15 (arm) and 30 (hand), in the optimised
-# and the sanitizer builds; the limits leave room for the frames a loaded machine drops.
+# Tolerances in degrees. Measured over five runs here, optimised and sanitizer builds, alone
+# and side by side: medians up to 6.4 (upper arm and forearm), 10.5 (hand) and 4.4 (thumb),
+# 90th percentiles up to 18.8 (forearm, the replay's few fast frames) and 30 (hand); the
+# limits leave room for the frames a loaded machine drops.
 # Upper arm and forearm median and 90th percentile, hand the same, thumb median.
-arm_limits=8,20
+arm_limits=8,25
 hand_limits=20,45
 thumb_limit=10
 
