@@ -1,7 +1,7 @@
 // The vector field drawn into a real window and read back.
 #include <gtest/gtest.h>
 
-#include "../platform/gl/glPixels.h"
+#include "glTestWindow.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
 #include "trueVectorField.h"
@@ -13,20 +13,7 @@ constexpr int kHeight = 240;
 const Rgb kBlack{0, 0, 0};
 const Rgb kMagenta{255, 0, 255};
 
-class VectorFieldDrawing : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        static ofAppGlutWindow window;
-        if (!ofAppGlutWindow::isOpen()) ofSetupOpenGL(&window, kWidth, kHeight, OF_WINDOW);
-    }
-    void SetUp() override {
-        ASSERT_TRUE(ofAppGlutWindow::isOpen());
-        ofSetStyle(ofStyle());
-        ofSetupScreen();
-        ofBackground(0, 0, 0);
-    }
-    static Frame frame() { return Frame(kWidth, kHeight); }
-};
+using VectorFieldDrawing = glWindowTest<kWidth, kHeight>;
 
 // A line on whole-pixel coordinates may land on either side of them: the colour is
 // looked for within one pixel.

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "../platform/gl/glPixels.h"
+#include "glTestWindow.h"
 #include "ofAppRunner.h"
 #include "ofControlPanel.h"
 #include "ofGraphics.h"
@@ -46,21 +46,14 @@ bool nearOnEitherSide(const Frame& f, int x, int y, const Rgb& colour) {
     return near(f.at(x - 1, y), colour) || near(f.at(x, y), colour);
 }
 
-class panelElementDrawing : public ::testing::Test {
+class panelElementDrawing : public glWindowTest<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() {
-        static ofAppGlutWindow window;
-        if (!ofAppGlutWindow::isOpen()) ofSetupOpenGL(&window, kWidth, kHeight, OF_WINDOW);
-    }
     void SetUp() override {
-        ASSERT_TRUE(ofAppGlutWindow::isOpen());
-        ofSetStyle(ofStyle());
-        ofSetupScreen();
-        ofBackground(0, 0, 0);
+        glWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         ofControlPanel::topSpacing = 15;
     }
     void TearDown() override { ofControlPanel::topSpacing = 15; }
-    static Frame frame() { return Frame(kWidth, kHeight); }
     static void clear() { ofBackground(0, 0, 0); }
 };
 

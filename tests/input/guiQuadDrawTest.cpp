@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "../platform/gl/glPixels.h"
+#include "glTestWindow.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
 #include "ofLog.h"
@@ -17,20 +17,7 @@ const Rgb kBlack{0, 0, 0};
 const Rgb kYellow{255, 255, 0};
 const Rgb kHandles[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 255, 255}};
 
-class QuadDrawing : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        static ofAppGlutWindow window;
-        if (!ofAppGlutWindow::isOpen()) ofSetupOpenGL(&window, kWidth, kHeight, OF_WINDOW);
-    }
-    void SetUp() override {
-        ASSERT_TRUE(ofAppGlutWindow::isOpen());
-        ofSetStyle(ofStyle());
-        ofSetupScreen();
-        ofBackground(0, 0, 0);
-    }
-    static Frame frame() { return Frame(kWidth, kHeight); }
-};
+using QuadDrawing = glWindowTest<kWidth, kHeight>;
 
 // Pixels of the colour within the box around (x, y).
 int colourAround(const Frame& f, int x, int y, int radius, const Rgb& colour) {

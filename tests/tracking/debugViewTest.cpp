@@ -7,7 +7,7 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include "../platform/gl/glPixels.h"
+#include "glTestWindow.h"
 #include "handTracker.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
@@ -65,18 +65,13 @@ cv::Mat nobody() {
     return m;
 }
 
-class debugViewTest : public testing::Test {
+class debugViewTest : public glWindowTest<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() {
-        static ofAppGlutWindow window;
-        if (!ofAppGlutWindow::isOpen()) ofSetupOpenGL(&window, kWidth, kHeight, OF_WINDOW);
-    }
     void SetUp() override {
-        ASSERT_TRUE(ofAppGlutWindow::isOpen());
+        glWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         trackingPanel::addDefaults(panel);
         guiPtr = &panel;
-        ofSetStyle(ofStyle());
-        ofSetupScreen();
         clear();
     }
     void TearDown() override {
@@ -85,7 +80,6 @@ protected:
     }
 
     static void clear() { ofBackground(kBackground.r, kBackground.g, kBackground.b); }
-    static Frame frame() { return Frame(kWidth, kHeight); }
 
     void trackAt(float seconds, const cv::Mat& depth) {
         ofSetElapsedTimeOverride(seconds);

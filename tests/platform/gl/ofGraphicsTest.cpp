@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "glPixels.h"
+#include "glTestWindow.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
 #include "ofTexture.h"
@@ -25,22 +25,13 @@ struct Point {
     int x, y;
 };
 
-class Drawing : public ::testing::Test {
+class Drawing : public glWindowTest<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() {
-        static ofAppGlutWindow window;
-        if (!ofAppGlutWindow::isOpen()) ofSetupOpenGL(&window, kWidth, kHeight, OF_WINDOW);
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(ofAppGlutWindow::isOpen());
-        ofSetStyle(ofStyle());
+        glWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         ofSetCircleResolution(60);
-        ofSetupScreen();
-        ofBackground(0, 0, 0);
     }
-
-    static Frame frame() { return Frame(kWidth, kHeight); }
 
     static void expectColours(const Frame& f, const std::vector<Point>& points, const Rgb& colour, const char* what) {
         for (Point p : points)

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "glPixels.h"
+#include "glTestWindow.h"
 #include "ofAppRunner.h"
 #include "ofGraphics.h"
 #include "ofxCvColorImage.h"
@@ -23,19 +23,8 @@ ofxCvGrayscaleImage greyOf(int w, int h, const std::vector<unsigned char>& pixel
     return image;
 }
 
-class CvDrawing : public ::testing::Test {
+class CvDrawing : public glWindowTest<kWidth, kHeight> {
 protected:
-    static void SetUpTestSuite() {
-        static ofAppGlutWindow window;
-        if (!ofAppGlutWindow::isOpen()) ofSetupOpenGL(&window, kWidth, kHeight, OF_WINDOW);
-    }
-    void SetUp() override {
-        ASSERT_TRUE(ofAppGlutWindow::isOpen());
-        ofSetStyle(ofStyle());
-        ofSetupScreen();
-        ofBackground(0, 0, 0);
-    }
-    static Frame frame() { return Frame(kWidth, kHeight); }
     static Rgb grey(int v) { return {v, v, v}; }
 };
 
