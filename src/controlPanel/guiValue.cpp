@@ -3,7 +3,8 @@
 #include <cmath>
 
 namespace {
-float truncated(float v) { return std::trunc(v); }
+// Adding 0 turns the -0 of a negative fraction into 0, so the int text never reads "-0".
+float truncated(float v) { return std::trunc(v) + 0.0f; }
 float asBool(float v) { return v != 0 ? 1.0f : 0.0f; }
 float entry(const std::vector<float>& values, unsigned int which) {
     return which < values.size() ? values[which] : 0.0f;

@@ -55,6 +55,7 @@ TEST(guiBaseObject, valueTextByDataType) {
     const Case cases[] = {
         {1, {3.9f}, "3"},
         {1, {-3.9f}, "-3"},
+        {1, {-0.5f}, "0"},  // a negative fraction truncates to a plain 0, not "-0"
         {2, {0.2f}, "1"},
         {2, {0}, "0"},
         {0, {0.25f, 0.5f}, "0.25 0.50"},
