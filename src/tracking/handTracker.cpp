@@ -84,8 +84,11 @@ void handTracker::prepareImages(ofxCvGrayscaleImage& image, int side) {
 }
 
 void handTracker::cutHand(ofxCvGrayscaleImage& image, ofVec3f centre, int side) {
-    // A region cut short at an image edge is stretched to the full square.
-    image.setROI(int(centre.x) - side / 2, int(centre.y) - side / 2, side, side);
+    // Centred on the truncated centre: an odd side leaves the corner half a pixel off
+    // the grid, and setROI truncates it. A region cut short at an image edge is
+    // stretched to the full square.
+    image.setROI(ofRectangle(float(int(centre.x)) - side / 2.0f, float(int(centre.y)) - side / 2.0f, float(side),
+                             float(side)));
     handCrop.scaleIntoMe(image, cv::INTER_LINEAR);
     frontCrop = handCrop;
     image.resetROI();

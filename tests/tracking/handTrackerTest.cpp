@@ -192,20 +192,39 @@ TEST_F(handTrackerTest, maskIsAllocatedOnceAndCropsFollowTheRegionSide) {
 }
 
 // The cut is the square of side S centred on the truncated centre, scaled into
-// S by S; where the image's edge cuts it short, what is left is stretched. The
-// depth image keeps its pixels and ends with its whole region of interest.
+// S by S; where the image's edge cuts it short, what is left is stretched. An odd
+// side puts the centre half a pixel off the grid, and the corner is truncated
+// toward zero: S 101 at 150 starts at 99.5, so at 99. The depth image keeps its
+// pixels and ends with its whole region of interest.
 TEST_F(handTrackerTest, cutsTheRegionAndLeavesTheDepthImageAsItWas) {
-    loadScene(sceneHand(0, 50));
+    // A pattern in which every pixel differs from its neighbours, so that a cut one
+    // pixel off shows.
+    cv::Mat pattern = blackFrame();
+    for (int y = 0; y < pattern.rows; y++)
+        for (int x = 0; x < pattern.cols; x++) pattern.at<unsigned char>(y, x) = (unsigned char)(1 + (x * 7 + y * 13) % 250);
+    load(pattern);
     const cv::Mat before = image.getCvMat().clone();
 
-    analyse({150.7f, 177.9f, 0}, 101.5f);
-    const cv::Mat inside = before(cv::Rect(150 - 50, 177 - 50, 101, 101));
-    EXPECT_EQ(cv::countNonZero(hand.frontCrop.getCvMat() != inside), 0);
-
-    analyse({30, 30, 0}, 100);
-    cv::Mat stretched;
-    cv::resize(before(cv::Rect(0, 0, 80, 80)), stretched, cv::Size(100, 100), 0, 0, cv::INTER_LINEAR);
-    EXPECT_EQ(cv::countNonZero(hand.frontCrop.getCvMat() != stretched), 0);
+    struct Case {
+        const char* name;
+        ofVec3f centre;
+        float size;
+        cv::Rect region;  // what of the image the cut holds, stretched to S by S
+    } cases[] = {
+        {"odd side", {150.7f, 177.9f, 0}, 101.5f, {99, 126, 101, 101}},
+        {"even side", {150.7f, 177.9f, 0}, 100, {100, 127, 100, 100}},
+        {"odd side at the left and top edges", {49, 50, 0}, 101, {0, 0, 100, 101}},
+        {"even side cut short", {30, 30, 0}, 100, {0, 0, 80, 80}},
+        {"odd side cut short at the right and bottom", {600, 450, 0}, 101, {549, 399, 91, 81}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        analyse(c.centre, c.size);
+        const int side = int(c.size);
+        cv::Mat expected;
+        cv::resize(before(c.region), expected, cv::Size(side, side), 0, 0, cv::INTER_LINEAR);
+        EXPECT_EQ(cv::countNonZero(hand.frontCrop.getCvMat() != expected), 0);
+    }
 
     EXPECT_EQ(cv::countNonZero(before != image.getCvMat()), 0);
     EXPECT_EQ(image.getROI().width, 640);
