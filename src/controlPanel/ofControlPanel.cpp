@@ -280,14 +280,14 @@ void ofControlPanel::loadSettings(std::string filename) {
     bool exists = std::filesystem::exists(ofToDataPath(filename), ec);
     bool loaded = settingsXml.loadFile(filename);
     bSettingsButtonsOn = true;
-    if (!loaded) {
-        // A missing file is the first start; one that is there but unreadable is worth a word.
-        if (exists) {
-            ofLog(OF_LOG_ERROR, "ofControlPanel::loadSettings - could not parse %s, keeping the current values",
-                  filename.c_str());
-        }
+    if (!loaded && exists) {
+        // One that is there but unreadable is worth a word, and its values are not taken.
+        ofLog(OF_LOG_ERROR, "ofControlPanel::loadSettings - could not parse %s, keeping the current values",
+              filename.c_str());
         return;
     }
+    // A missing file is the first start: the document keeps what it held and the elements still announce
+    // their values.
     applySettings();
 }
 

@@ -177,12 +177,16 @@ TEST_F(controlPanelSettings, everyLoadAnnouncesEveryValueElement) {
     eventCounter events;
     ofAddListener(sendOSC->guiEvent, &events, &eventCounter::onEvent);
     ofAddListener(clipMax->guiEvent, &events, &eventCounter::onEvent);
+    // A first start without a file announces the values it keeps.
+    panel.loadSettings("missing.xml");
+    EXPECT_FLOAT_EQ(clipMax->value.getValueF(0), 180);
     writeFile(data("s.xml"), "<clipMax><val_0>150</val_0></clipMax>\n");
     panel.loadSettings("s.xml");
     panel.reloadSettings();
     ofRemoveListener(sendOSC->guiEvent, &events, &eventCounter::onEvent);
     ofRemoveListener(clipMax->guiEvent, &events, &eventCounter::onEvent);
-    EXPECT_EQ(events.names, (std::vector<std::string>{"sendOSC", "clipMax", "sendOSC", "clipMax"}));
+    EXPECT_EQ(events.names,
+              (std::vector<std::string>{"sendOSC", "clipMax", "sendOSC", "clipMax", "sendOSC", "clipMax"}));
 }
 
 TEST_F(controlPanelSettings, restoreReadsTheRememberedFileAgain) {
