@@ -55,7 +55,9 @@ protected:
 
     // Frames as the program should see them once mirrored back (the recording holds
     // them mirrored, as a single Kinect delivers them), `framesApart` frames of 1/30 s apart.
-    void record(std::vector<cv::Mat> raws, int framesApart = 6) {
+    // The driver keeps only the newest frame, so a main thread held up for longer than the
+    // gap (a loaded machine) would miss one: half a second leaves room for that.
+    void record(std::vector<cv::Mat> raws, int framesApart = 15) {
         scenes::kinectRecordingWriter writer;
         ASSERT_TRUE(writer.open(folder.path.string())) << writer.error;
         for (size_t i = 0; i < raws.size(); i++) {
