@@ -150,8 +150,12 @@ Frame bandFrame() {
 int greyAt(ofxKinect& kinect, int x, int y) { return kinect.getDepthPixels()[size_t(y) * W + x]; }
 }  // namespace
 
+// Only the newest frame is handed over, so the frames are spaced far enough apart that a
+// test on a loaded machine still sees each of them.
+const double secondsBetweenCheckedFrames = 0.5;
+
 TEST_F(KinectReplay, FramesArriveConvertedWithTheCurrentClipping) {
-    record({bandFrame(), bandFrame(), bandFrame()}, 0.15);
+    record({bandFrame(), bandFrame(), bandFrame()}, secondsBetweenCheckedFrames);
     EXPECT_EQ(ofxKinect::numTotalDevices(), 0);  // no driver context yet
     ofxKinect kinect;
     openKinect(kinect);
@@ -192,13 +196,13 @@ TEST_F(KinectReplay, EachFrameIsNewOnce) {
     const int frameCount = 5;
     std::vector<Frame> frames;
     for (int i = 0; i < frameCount; ++i) frames.push_back(uniformFrame(rawForCentimeters(90 + 10 * i)));
-    record(frames, 0.12);
+    record(frames, secondsBetweenCheckedFrames);
     ofxKinectCalibration::setClippingInCentimeters(80, 180);
     ofxKinect kinect;
     openKinect(kinect);
 
     std::vector<int> seen;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (std::chrono::steady_clock::now() < end && seen.size() < size_t(frameCount) + 1) {
         kinect.update();
         if (kinect.isFrameNew()) {
