@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <opencv2/imgproc.hpp>
 
@@ -45,6 +47,53 @@ cv::Mat disc() {
 
 cv::Mat defaultScene() { return scenes::sceneRenderer::renderDepth(scenes::depthScene()); }
 
+// Arms for the rules of the arm line, joints and wrist. The ridge of a 30 px thick stroke
+// runs along its middle; the arm outline goes out along one side of that ridge and back
+// along the other, 2 to 4 px apart, with a point every 2 px.
+
+// Straight out to the left at shoulder height: its tip, at x 146, is the outline's only
+// peak besides the cut end at the shoulder.
+cv::Mat straightArm() { return withArm(armlessBody(), {{375, 175}, {150, 175}}); }
+
+// The straight arm with a short stub standing up from it.
+cv::Mat armWithStub(int stubX, int stubTopY) {
+    return withArm(straightArm(), {{stubX, 175}, {stubX, stubTopY}});
+}
+
+// An arm ending in a cross bar, like a hammer's head: the bar's two ends are peaks.
+cv::Mat hammerArm() { return withArm(withArm(armlessBody(), {{375, 175}, {200, 175}}), {{200, 120}, {200, 230}}); }
+
+// Out to the left and straight down beside the body, to the bottom of the frame.
+cv::Mat hangingArm() { return withArm(armlessBody(), {{375, 175}, {300, 175}, {300, 440}}); }
+
+// Down into a dip, up again, and down to a hand that hangs lower than the dip.
+cv::Mat dippingArm() { return withArm(armlessBody(), {{375, 175}, {270, 215}, {220, 190}, {160, 240}}); }
+
+// An 8-bit image of the given size, 0 but for a 255 box.
+cv::Mat boundsWithBox(int width, int height, cv::Rect box) {
+    cv::Mat m = cv::Mat::zeros(height, width, CV_8UC1);
+    if (box.area() > 0) m(box).setTo(255);
+    return m;
+}
+
+// The share of the outline's points strictly inside the rectangle.
+float shareStrictlyInside(const ofPolyline& line, float x, float y, float w, float h) {
+    int inside = 0;
+    for (size_t i = 0; i < line.size(); i++) {
+        if (line[i].x > x && line[i].x < x + w && line[i].y > y && line[i].y < y + h) inside++;
+    }
+    return line.size() == 0 ? 0 : float(inside) / float(line.size());
+}
+
+// The peak of this frame's outline nearest a point.
+const indexPoint* peakNear(const std::vector<indexPoint>& peaks, const ofVec3f& p) {
+    const indexPoint* best = nullptr;
+    for (const indexPoint& peak : peaks) {
+        if (best == nullptr || peak.point.distance(p) < best->point.distance(p)) best = &peak;
+    }
+    return best;
+}
+
 class strivexTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -63,6 +112,28 @@ protected:
         testing::internal::CaptureStdout();
         frame.track(tracker, panel);
         output = testing::internal::GetCapturedStdout();
+    }
+
+    // One frame at 10 s through a tracker of the case's own (the first frame prints the
+    // model's set-up lines, which are not looked at here).
+    void trackWith(strivex& own, const cv::Mat& depth) {
+        ofSetElapsedTimeOverride(10);
+        frame.load(depth);
+        testing::internal::CaptureStdout();
+        frame.track(own, panel);
+        testing::internal::GetCapturedStdout();
+    }
+
+    // As trackWith, with a bounds image of the case's own in place of the one made from
+    // the depth frame, and the panel's defaults for the other arguments.
+    void trackWithBounds(strivex& own, const cv::Mat& depth, const cv::Mat& bounds8, float maxPercentInPoly) {
+        ofSetElapsedTimeOverride(10);
+        frame.load(depth);
+        ofxCvGrayscaleImage bounds;
+        bounds.setFromPixels(bounds8.data, bounds8.cols, bounds8.rows);
+        testing::internal::CaptureStdout();
+        own.update(frame.depth, bounds, 5, 11, 70, 100, maxPercentInPoly);
+        testing::internal::GetCapturedStdout();
     }
 
     ofControlPanel panel;
@@ -316,4 +387,329 @@ TEST(sortContoursLeft, ordersByTheSmallestX) {
     // A blob without points counts as reaching x = 100000.
     EXPECT_TRUE(sortContoursLeft(right, none));
     EXPECT_TRUE(sortContoursLeft(none, farRight));
+}
+
+// The hanging part of the arm (x 298 to 300, down to y 446) against the leg removal. The
+// person's box (281, 83, 234, 396) and centroid x 412.5 give bodyXLimit
+// 0.75 × (281 + 0.47 × 234) + 0.25 × 412.5 = 396.4, and H = 480. A point at x 300 stays
+// where the factor is at least 300 / 396.4 = 0.757:
+// - start 0.5, end 0.9, reduce 0.5: 1 − 0.5 × (y − 240) / 192 ≥ 0.757 up to y 333.4;
+// - start 0.6, end 0.9, reduce 0.5: 1 − 0.5 × (y − 288) / 144 ≥ 0.757 up to y 358.0;
+// - start 0.6, end 0.7, reduce 0.8: below y 336 the limit is 0.8 × 396.4 = 317, so the whole
+//   part stays (it would not if the factor went on falling below the end row);
+// - start and end equal: the factor is 1 at every height, and the whole part stays.
+// Above the start row the limit is bodyXLimit itself: the outline reaches from the hand to
+// just short of it (the smoothing of the closed outline rounds a cut end off by about 7 px).
+TEST_F(strivexTest, legRemovalCutsCloserToTheLeftFurtherDown) {
+    struct Case {
+        const char* name;
+        float start, end, reduce;
+        float lowestKept;  // y where the hanging part is cut; 446 when it stays whole
+    } cases[] = {
+        {"cut between the start and end rows", 0.5f, 0.9f, 0.5f, 333.4f},
+        {"a lower start row", 0.6f, 0.9f, 0.5f, 358.0f},
+        {"below the end row", 0.6f, 0.7f, 0.8f, 446},
+        {"start and end rows equal", 0.5f, 0.5f, 0.5f, 446},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trackingPanel::set(panel, "LegRemoveYStartPct", c.start);
+        trackingPanel::set(panel, "LegRemoveYEndPct", c.end);
+        trackingPanel::set(panel, "LegRemoveYReducePct", c.reduce);
+        strivex own;
+        trackWith(own, hangingArm());
+        ASSERT_NEAR(own.bodyXLimit, 396.4f, 0.1f);
+        ASSERT_GT(own.armLine.size(), 100u);
+
+        float lowestHanging = 0, rightmost = 0;
+        for (size_t i = 0; i < own.armLine.size(); i++) {
+            const ofVec3f& p = own.armLine[i];
+            if (std::fabs(p.x - 299) < 8 && p.y > 250) lowestHanging = std::max(lowestHanging, p.y);
+            rightmost = std::max(rightmost, p.x);
+        }
+        EXPECT_LE(lowestHanging, c.lowestKept);
+        EXPECT_GT(lowestHanging, c.lowestKept - 12);
+        EXPECT_LE(rightmost, own.bodyXLimit);
+        EXPECT_GT(rightmost, own.bodyXLimit - 12);
+    }
+}
+
+// The straight arm's outline lies at y 172 to 176 from x 146 to 331. Bounds images of our
+// own, against a 640 by 480 depth image: R = (sx × x, sy × y − sy × h / 3, sx × w,
+// sy × h + sy × h / 3) from the blob's box, sx = 640 / bounds width, sy = 480 / bounds height.
+// The blob must lie strictly between truncate((0.2 × bounds height)²) and
+// truncate(bounds width × height × 0.5) in contour area, which is (w − 1) × (h − 1) for a
+// filled box: 144 and 2400 for 80 by 60. Without a blob the test is skipped and
+// percentInPoly keeps its value, here a stale 0.9 that would reject the arm.
+TEST_F(strivexTest, boundsShareCountsArmPointsStrictlyInsideTheBodysBoxRaisedByAThird) {
+    struct Case {
+        const char* name;
+        int width, height;
+        cv::Rect box;
+        bool counted;
+        float x, y, w, h;  // the rectangle R when counted
+    } cases[] = {
+        {"the body's box", 80, 60, {30, 20, 10, 30}, true, 240, 80, 80, 320},
+        // The box alone starts at y 184, below the arm; the third added on top reaches it.
+        {"raised by a third of its height", 80, 60, {30, 23, 10, 30}, true, 240, 104, 80, 320},
+        // R runs from y −8 down to the box's bottom edge at 8 × (5 + 18) = 184, just below the arm.
+        {"the box's bottom edge", 80, 60, {30, 5, 10, 18}, true, 240, -8, 80, 192},
+        // sx 8 and sy 12.
+        {"scaled per axis", 80, 40, {30, 12, 10, 20}, true, 240, 64, 80, 320},
+        // Contour area 169, above the smallest 144.
+        {"a box of 14 by 14", 80, 60, {30, 20, 14, 14}, true, 240, 160 - 112.0f / 3, 112, 112 + 112.0f / 3},
+        {"no blob", 80, 60, {0, 0, 0, 0}, false, 0, 0, 0, 0},
+        // Contour area 144: not above the smallest area.
+        {"a box of 13 by 13", 80, 60, {30, 20, 13, 13}, false, 0, 0, 0, 0},
+        // Contour area 2401: above the largest area.
+        {"a box of 50 by 50", 80, 60, {15, 5, 50, 50}, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        strivex own;
+        own.percentInPoly = 0.9f;
+        trackWithBounds(own, straightArm(), boundsWithBox(c.width, c.height, c.box), 0.6f);
+        if (c.counted) {
+            const float expected = shareStrictlyInside(own.armLine, c.x, c.y, c.w, c.h);
+            ASSERT_GT(expected, 0.3f);
+            EXPECT_FLOAT_EQ(own.percentInPoly, expected);
+        } else {
+            EXPECT_FLOAT_EQ(own.percentInPoly, 0.9f);
+        }
+        EXPECT_TRUE(own.bFound) << own.reason;
+    }
+}
+
+// A share equal to maxPercentInPoly rejects the arm; the next float above it passes.
+TEST_F(strivexTest, boundsShareAtTheLimitRejectsTheArm) {
+    const cv::Mat bounds = boundsWithBox(80, 60, {30, 20, 10, 30});
+    strivex probe;
+    trackWithBounds(probe, straightArm(), bounds, 1);
+    const float share = probe.percentInPoly;
+    ASSERT_GT(share, 0.3f);
+
+    strivex atLimit;
+    trackWithBounds(atLimit, straightArm(), bounds, share);
+    EXPECT_FALSE(atLimit.bFound);
+    EXPECT_EQ(atLimit.reason, " REASON: not in poly ");
+
+    strivex aboveLimit;
+    trackWithBounds(aboveLimit, straightArm(), bounds, std::nextafter(share, 1.0f));
+    EXPECT_TRUE(aboveLimit.bFound) << aboveLimit.reason;
+}
+
+// The elbow: the sharpest bend among points 1 to 4 of the last accepted frame's resampled
+// path, pulled 0.7 of the way to the lowest point of the middle third of this frame's path.
+// The dipping arm's path (96 points from the shoulder) is lowest in points 33 to 63 at the
+// bottom of the dip, near (273, 207.4); the hand's end (159, 237) is lower still but lies in
+// the last third.
+TEST_F(strivexTest, elbowIsPulledTowardTheLowestPointOfThePathsMiddleThird) {
+    // Turns of 26.6, 63.4 and 45 degrees at points 1, 2 and 3: point 2 bends most.
+    const ofPoint bent[] = {{420, 160, 0}, {400, 160, 0}, {380, 150, 0}, {380, 130, 0}, {360, 110, 0},
+                            {340, 90, 0},  {320, 70, 0},  {300, 50, 0},  {280, 30, 0},  {260, 10, 0}};
+    ofPolyline bentPath, straightPath;
+    for (const ofPoint& p : bent) bentPath.addVertex(p);
+    for (int i = 0; i < 10; i++) straightPath.addVertex(ofPoint(float(420 - 20 * i), 160, 0));
+
+    struct Case {
+        const char* name;
+        const ofPolyline& lastPath;
+        ofVec3f elbow;
+    } cases[] = {
+        // 0.3 × (380, 150) + 0.7 × (273, 207.4)
+        {"bend at point 2", bentPath, {305.1f, 190.2f, 0}},
+        // No bend: point 0. 0.3 × (420, 160) + 0.7 × (273, 207.4)
+        {"no bend", straightPath, {317.1f, 193.2f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        strivex own;
+        own.simplifiedPath = c.lastPath;
+        own.resampledPath = c.lastPath;
+        trackWith(own, dippingArm());
+        ASSERT_EQ(own.armPath.size(), 96u);
+        EXPECT_NEAR(own.elbow.x, c.elbow.x, 1.5f);
+        EXPECT_NEAR(own.elbow.y, c.elbow.y, 1.5f);
+    }
+}
+
+// Peaks closer than 60 px (in x and y) to the shoulder or the elbow are dropped. The straight
+// arm's peaks are its tip P, near (145.6, 174.3), and the cut end at the shoulder, under a
+// pixel from it, which always goes. A fresh tracker has no path from an accepted frame to
+// find the elbow from, so its update keeps the elbow it is given, as the first accepted
+// frame keeps (0, 0, 0).
+TEST_F(strivexTest, peaksNearTheShoulderOrElbowAreDropped) {
+    strivex probe;
+    trackWith(probe, straightArm());
+    ASSERT_EQ(probe.peakIndices.size(), 2u);
+    const indexPoint* tipPeak = peakNear(probe.peakPoints, ofVec3f(146, 174, 0));
+    ASSERT_NE(tipPeak, nullptr);
+    const ofVec3f P = tipPeak->point;
+    ASSERT_NEAR(P.x, 145.6f, 0.5f);
+    // P.x and P.x + 60 share a binade, so the 60 px offset below is exact.
+    ASSERT_GE(P.x, 128);
+
+    struct Case {
+        const char* name;
+        bool nearTip;
+        ofVec3f offset;  // elbow − P, when nearTip
+        bool tipStays;
+    } cases[] = {
+        {"elbow at the origin, 227 px away", false, {}, true},
+        {"59.9 px", true, {59.9f, 0, 0}, false},
+        {"60 px", true, {60, 0, 0}, true},
+        {"64 px, 50 of them in x", true, {50, 40, 0}, true},
+        {"58.3 px", true, {30, -50, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        strivex own;
+        own.elbow = c.nearTip ? ofVec3f(P.x + c.offset.x, P.y + c.offset.y, 0) : ofVec3f();
+        const ofVec3f elbow = own.elbow;
+        trackWith(own, straightArm());
+        ASSERT_TRUE(own.bFound) << own.reason;
+        ASSERT_EQ(own.elbow, elbow);
+        ASSERT_EQ(own.peakIndices.size(), 2u);
+        ASSERT_EQ(own.peakPoints.size(), c.tipStays ? 1u : 0u);
+        if (c.tipStays) {
+            EXPECT_EQ(own.peakPoints[0].point, P);
+        }
+        EXPECT_EQ(own.tipScores.size(), c.tipStays ? 2u : 0u);
+    }
+}
+
+// Scores 0.4 × |p − shoulder| + 0.6 × |p − elbow|, worked out per frame.
+// Hammer, first accepted frame (elbow at the origin), shoulder (347, 174.4): the outline tip
+// (201.5, 166) scores 0.4 × 145.7 + 0.6 × 261.1 = 215.0; the bar's lower end (199.4, 228.4)
+// 0.4 × 157.2 + 0.6 × 303.2 = 244.8; its upper end (199.7, 115.6) 0.4 × 158.6 + 0.6 × 230.8
+// = 201.9, above 0.7 × 215.0 = 150.5.
+// Straight arm with a stub standing up at x 290 and the elbow at (330, 175), shoulder
+// (329, 174.4): the outline tip (196, 172) 0.4 × 133.0 + 0.6 × 134.0 = 133.6; the hand's
+// tip (145.6, 174.3) 0.4 × 183.4 + 0.6 × 184.4 = 184.0; the stub's top (289.7, 115.6)
+// 0.4 × 70.7 + 0.6 × 71.8 = 71.4, not above 0.7 × 133.6 = 93.5.
+// Straight arm with a stub next to the shoulder, which gives no peak but lengthens the
+// outline, so that the outline tip lies 30 px back from the hand's tip; the elbow at
+// (66, 174), shoulder (329.3, 174): the outline tip (176, 172.2) 0.4 × 153.3 + 0.6 × 110.0 =
+// 127.3; the hand's tip 0.4 × 183.7 + 0.6 × 79.6 = 121.3.
+TEST_F(strivexTest, tipIsTheBestPeakOrARunnerUpNearerTheLastTip) {
+    struct Case {
+        const char* name;
+        cv::Mat depth;
+        ofVec3f elbow;
+        bool previousAccepted;
+        ofVec3f prevTip;
+        int tipSource;
+        ofVec3f tip;
+        std::vector<float> scores;
+    } cases[] = {
+        {"best peak after a rejected frame", hammerArm(), {}, false, {200, 116, 0}, 1, {199.4f, 228.4f, 0},
+         {215.0f, 244.8f, 201.9f}},
+        {"runner-up nearer the last tip", hammerArm(), {}, true, {200, 116, 0}, 2, {200, 116, 0},
+         {215.0f, 244.8f, 201.9f}},
+        {"best peak nearer the last tip", hammerArm(), {}, true, {199, 228, 0}, 1, {199.4f, 228.4f, 0},
+         {215.0f, 244.8f, 201.9f}},
+        {"runner-up too low", armWithStub(290, 120), {330, 175, 0}, true, {290, 116, 0}, 1, {145.6f, 174.3f, 0},
+         {133.6f, 184.0f, 71.4f}},
+        {"no peak above the outline tip", armWithStub(300, 135), {66, 174, 0}, true, {146, 174, 0}, 0,
+         {176, 172.2f, 0}, {127.3f, 121.3f}},
+    };
+    const ofVec3f lastWrist(100, 300, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        strivex own;
+        own.elbow = c.elbow;
+        own.bFound = c.previousAccepted;
+        own.prevTip = c.prevTip;
+        own.wrist = lastWrist;
+        trackWith(own, c.depth);
+        ASSERT_TRUE(own.bFound) << own.reason;
+        ASSERT_EQ(own.elbow, c.elbow);
+        ASSERT_EQ(own.tipScores.size(), c.scores.size());
+        for (size_t i = 0; i < c.scores.size(); i++) EXPECT_NEAR(own.tipScores[i], c.scores[i], 0.3f) << i;
+
+        EXPECT_EQ(own.tipSource, c.tipSource);
+        EXPECT_NEAR(own.tip.x, c.tip.x, 0.5f);
+        EXPECT_NEAR(own.tip.y, c.tip.y, 0.5f);
+        if (c.tipSource != 0) {
+            const indexPoint* chosen = peakNear(own.peakPoints, c.tip);
+            ASSERT_NE(chosen, nullptr);
+            EXPECT_EQ(own.tip, chosen->point);
+        }
+        EXPECT_EQ(own.prevTip, own.tip);
+        // Centred between the new tip and the wrist the last accepted frame left.
+        EXPECT_NEAR(own.handRect.getCenter().x, (own.tip.x + lastWrist.x) / 2, 1e-3f);
+        EXPECT_NEAR(own.handRect.getCenter().y, (own.tip.y + lastWrist.y) / 2, 1e-3f);
+    }
+}
+
+// The wrist candidates lie d = truncate(armLength / 10 × 0.5) outline points either side of
+// the tip: A at t + d, B at t − d, wrapping round the outline. The default scene: armLength
+// 202.5 gives d 10, and its tip is the peak at index 1 of 217, so A is index 11 and B index
+// 1 − 10 + 217 = 208. The straight arm: 186.2 gives d 9, tip index 13 of 201, A 22, B 4.
+// In both B lies on the outline's upper side; B is taken when strictly nearer the wrist.
+TEST_F(strivexTest, wristCandidatesLieEitherSideOfTheTip) {
+    struct Case {
+        const char* name;
+        cv::Mat depth;
+        size_t tipIndex, aIndex, bIndex;
+        ofVec3f lastWrist;
+        bool takesB;
+    } cases[] = {
+        {"wrapping, wrist above", defaultScene(), 1, 11, 208, {150, 150, 0}, true},
+        {"wrapping, wrist below", defaultScene(), 1, 11, 208, {150, 200, 0}, false},
+        {"straight arm, wrist above", straightArm(), 13, 22, 4, {160, 150, 0}, true},
+        {"straight arm, wrist below", straightArm(), 13, 22, 4, {160, 200, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        strivex own;
+        own.wrist = c.lastWrist;
+        trackWith(own, c.depth);
+        ASSERT_TRUE(own.bFound) << own.reason;
+        ASSERT_EQ(own.tipSource, 1);
+        ASSERT_EQ(own.tip, own.armLine[c.tipIndex]);
+        EXPECT_EQ(own.wristSideA, own.armLine[c.aIndex]);
+        EXPECT_EQ(own.wristSideB, own.armLine[c.bIndex]);
+        ASSERT_LT(own.wristSideB.y, own.wristSideA.y);
+        EXPECT_EQ(own.wristChoice, c.takesB ? own.wristSideB : own.wristSideA);
+        EXPECT_EQ(own.wristOnLine, own.wristChoice);
+    }
+}
+
+// The wrist's target lies armLength / 8 from the tip toward the chosen candidate. The wrist
+// moves to k × wrist + (1 − k) × target: k 0.78 up to 8 px from the target, then falling
+// linearly to 0.1 at 20 px (14 px gives 0.78 − 0.68 × 6 / 12 = 0.44), 0.1 beyond. So the
+// new wrist lies k × the distance from the target. From the first frame's (0, 0, 0), 237 px
+// away, the wrist goes 0.9 of the way. Started above the target, the wrist keeps the upper
+// candidate B, and with it the target.
+TEST_F(strivexTest, wristMovesTowardItsTargetByItsDistance) {
+    auto targetOf = [](const strivex& t) {
+        return t.tip + (t.wristOnLine - t.tip).getNormalized() * (0.125f * t.armLength);
+    };
+    strivex first;
+    trackWith(first, defaultScene());
+    ASSERT_TRUE(first.bFound) << first.reason;
+    ASSERT_EQ(first.wristChoice, first.wristSideB);
+    const ofVec3f target = targetOf(first);
+    ASSERT_GT(target.length(), 20);
+    EXPECT_NEAR(first.wrist.x, 0.9f * target.x, 1e-3f);
+    EXPECT_NEAR(first.wrist.y, 0.9f * target.y, 1e-3f);
+
+    struct Case {
+        float distance, k;
+    } cases[] = {{5, 0.78f}, {8, 0.78f}, {14, 0.44f}, {20, 0.1f}, {40, 0.1f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        strivex own;
+        own.wrist = target - ofVec3f(0, c.distance, 0);
+        const ofVec3f from = own.wrist;
+        trackWith(own, defaultScene());
+        ASSERT_TRUE(own.bFound) << own.reason;
+        ASSERT_EQ(own.wristChoice, own.wristSideB);
+        ASSERT_NEAR(targetOf(own).distance(target), 0, 1e-4f);
+        const ofVec3f expected = from * c.k + target * (1 - c.k);
+        EXPECT_NEAR(own.wrist.x, expected.x, 1e-3f);
+        EXPECT_NEAR(own.wrist.y, expected.y, 1e-3f);
+        EXPECT_NEAR(own.wrist.distance(target), c.k * c.distance, 1e-3f);
+    }
 }
