@@ -2,7 +2,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -253,13 +252,13 @@ TEST_F(controlPanelSettings, settingsFolderIsTheNameUpToItsLastSlash) {
     }
 }
 
-// The copy's name from the clock, read as the panel reads it; a second boundary between the readings
+// The copy's name from the platform's clock, the one the panel reads (the C library's time() is a
+// coarser clock that can still show the previous second); a second boundary between the readings
 // makes the test retry.
 std::string localStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm t = *std::localtime(&now);
-    return std::to_string(t.tm_year + 1900) + "-" + std::to_string(t.tm_mon + 1) + "-" + std::to_string(t.tm_mday) +
-           "-" + std::to_string(t.tm_hour) + "-" + std::to_string(t.tm_min) + "-" + std::to_string(t.tm_sec);
+    return std::to_string(ofGetYear()) + "-" + std::to_string(ofGetMonth()) + "-" + std::to_string(ofGetDay()) +
+           "-" + std::to_string(ofGetHours()) + "-" + std::to_string(ofGetMinutes()) + "-" +
+           std::to_string(ofGetSeconds());
 }
 
 // Year-month-day-hour-minute-second in decimal without leading zeros.
