@@ -13,26 +13,30 @@ void windowSpan(float centre, float radius, float size, int& begin, int& end) {
     end = int(stop);
 }
 
+// The window around a centre; both spans lie inside the image.
+struct pixelWindow {
+    int x0, x1, y0, y1, width;
+};
+
+pixelWindow windowOf(ofxCvGrayscaleImage& image, ofVec3f centre, float radius) {
+    pixelWindow window;
+    windowSpan(centre.y, radius, image.getHeight(), window.y0, window.y1);
+    windowSpan(centre.x, radius, image.getWidth(), window.x0, window.x1);
+    window.width = int(image.getWidth());
+    return window;
+}
+
 }  // namespace
 
 float cvUtils::getAveragePixelColor(ofxCvGrayscaleImage& image, ofVec3f centre, float radius) {
     if (image.getWidth() == 0) return 0;
-    float W = image.getWidth();
-    float H = image.getHeight();
-    int x0, x1, y0, y1;
-    windowSpan(centre.y, radius, H, y0, y1);
-    windowSpan(centre.x, radius, W, x0, x1);
-
+    const pixelWindow window = windowOf(image, centre, radius);
     const unsigned char* pixels = image.getPixels();
-    const int width = int(W);
-    const long total = long(width) * long(H);
     float sum = 0;
     int count = 0;
-    for (int y = y0; y < y1; y++) {
-        for (int x = x0; x < x1; x++) {
-            long index = long(y) * width + x;
-            if (index < 0 || index >= total) continue;
-            unsigned char v = pixels[index];
+    for (int y = window.y0; y < window.y1; y++) {
+        for (int x = window.x0; x < window.x1; x++) {
+            unsigned char v = pixels[long(y) * window.width + x];
             if (v != 0) {
                 sum += v;
                 count++;
@@ -44,17 +48,11 @@ float cvUtils::getAveragePixelColor(ofxCvGrayscaleImage& image, ofVec3f centre, 
 
 float cvUtils::getMaxPixelColor(ofxCvGrayscaleImage& image, ofVec3f centre, float radius) {
     if (image.getWidth() == 0) return 0;
-    float W = image.getWidth();
-    float H = image.getHeight();
-    int x0, x1, y0, y1;
-    windowSpan(centre.y, radius, H, y0, y1);
-    windowSpan(centre.x, radius, W, x0, x1);
-
+    const pixelWindow window = windowOf(image, centre, radius);
     const unsigned char* pixels = image.getPixels();
-    const int width = int(W);
     unsigned char largest = 0;
-    for (int y = y0; y < y1; y++) {
-        for (int x = x0; x < x1; x++) largest = std::max(largest, pixels[long(y) * width + x]);
+    for (int y = window.y0; y < window.y1; y++) {
+        for (int x = window.x0; x < window.x1; x++) largest = std::max(largest, pixels[long(y) * window.width + x]);
     }
     return largest;
 }
