@@ -1,9 +1,6 @@
 #include "ofTexture.h"
 
-#include <GL/glx.h>
-
 #include "ofGraphics.h"
-#include "ofAppGlutWindow.h"
 #include "ofLog.h"
 
 namespace {
@@ -24,10 +21,8 @@ ofTexture& ofTexture::operator=(const ofTexture& other) {
     return *this;
 }
 
-ofTexture::~ofTexture() { releaseTexture(); }
-
 void ofTexture::allocate(int w, int h, int glFormat) {
-    releaseTexture();
+    texture.release();
     pixels.clear();
     bNeedsUpload = false;
     if (w <= 0 || h <= 0 || channelsOf(glFormat) == 0) {
@@ -51,24 +46,13 @@ void ofTexture::loadData(const unsigned char* data, int w, int h, int glFormat) 
 void ofTexture::clear() { allocate(0, 0, 0); }
 
 bool ofTexture::prepare() {
-    void* current = glXGetCurrentContext();
-    if (!current) return false;
-    if (textureId == 0 || context != current || contextGeneration != ofAppGlutWindow::getContextGeneration()) {
-        // A texture of another context cannot be used here; that context keeps its own.
-        textureId = 0;
-        glGenTextures(1, &textureId);
-        context = current;
-        contextGeneration = ofAppGlutWindow::getContextGeneration();
-        glBindTexture(GL_TEXTURE_2D, textureId);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!texture.usableHere()) {
+        if (!texture.makeHere()) return false;
         glTexImage2D(GL_TEXTURE_2D, 0, format, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
         bNeedsUpload = !pixels.empty();
     }
     if (bNeedsUpload) {
-        glBindTexture(GL_TEXTURE_2D, textureId);
+        glBindTexture(GL_TEXTURE_2D, texture.id);
         glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -77,14 +61,6 @@ bool ofTexture::prepare() {
         bNeedsUpload = false;
     }
     return true;
-}
-
-void ofTexture::releaseTexture() {
-    if (textureId != 0 && context != nullptr && glXGetCurrentContext() == context &&
-        contextGeneration == ofAppGlutWindow::getContextGeneration())
-        glDeleteTextures(1, &textureId);
-    textureId = 0;
-    context = nullptr;
 }
 
 void ofTexture::draw(float x, float y) { draw(x, y, static_cast<float>(width), static_cast<float>(height)); }
@@ -97,7 +73,7 @@ void ofTexture::draw(float x, float y, float w, float h) {
     }
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, textureId);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ofBaseTypes.h"
+#include "ofGLTextureName.h"
 
 // Pixels on the graphics card, drawn stretched into a rectangle. Grey (GL_LUMINANCE),
 // RGB (GL_RGB) or RGBA (GL_RGBA) bytes, rows packed, top row first.
@@ -19,7 +20,6 @@ public:
     ofTexture() = default;
     ofTexture(const ofTexture& other);
     ofTexture& operator=(const ofTexture& other);
-    ~ofTexture() override;
 
     // glFormat: GL_LUMINANCE, GL_RGB or GL_RGBA. Drops earlier pixels.
     void allocate(int w, int h, int glFormat);
@@ -40,14 +40,11 @@ public:
 private:
     // A GL texture of the current context holding the pixels; false without a context.
     bool prepare();
-    void releaseTexture();
 
     int width = 0;
     int height = 0;
     int format = 0;
     std::vector<unsigned char> pixels;  // empty until loadData
-    GLuint textureId = 0;
-    void* context = nullptr;  // the GL context that owns textureId
-    int contextGeneration = 0;  // the window's context generation then (a new context may reuse the address)
+    ofGLTextureName texture;
     bool bNeedsUpload = false;
 };

@@ -1,13 +1,11 @@
 #include "ofTrueTypeFont.h"
 
-#include <GL/glx.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "ofAppGlutWindow.h"
 #include "ofLog.h"
 #include "ofUtils.h"
 
@@ -48,7 +46,7 @@ ofTrueTypeFont::ofTrueTypeFont(const ofTrueTypeFont& other)
 
 ofTrueTypeFont& ofTrueTypeFont::operator=(const ofTrueTypeFont& other) {
     if (this == &other) return *this;
-    releaseTexture();
+    texture.release();
     bLoadedOk = other.bLoadedOk;
     lineHeight = other.lineHeight;
     glyphs = other.glyphs;
@@ -58,11 +56,9 @@ ofTrueTypeFont& ofTrueTypeFont::operator=(const ofTrueTypeFont& other) {
     return *this;
 }
 
-ofTrueTypeFont::~ofTrueTypeFont() { releaseTexture(); }
-
 bool ofTrueTypeFont::loadFont(const std::string& filename, int fontsize, bool bAntiAliased, bool bFullCharacterSet,
                               bool /*makeContours*/, float /*simplifyAmt*/, int dpi) {
-    releaseTexture();
+    texture.release();
     bLoadedOk = false;
     lineHeight = 0;
     glyphs.clear();
@@ -188,18 +184,8 @@ float ofTrueTypeFont::stringHeight(const std::string& text) const {
 }
 
 bool ofTrueTypeFont::makeTexture() {
-    void* current = glXGetCurrentContext();
-    if (!current) return false;
-    if (textureId != 0 && context == current && contextGeneration == ofAppGlutWindow::getContextGeneration()) return true;
-    textureId = 0;
-    glGenTextures(1, &textureId);
-    context = current;
-    contextGeneration = ofAppGlutWindow::getContextGeneration();
-    glBindTexture(GL_TEXTURE_2D, textureId);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (texture.usableHere()) return true;
+    if (!texture.makeHere()) return false;
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -208,19 +194,11 @@ bool ofTrueTypeFont::makeTexture() {
     return true;
 }
 
-void ofTrueTypeFont::releaseTexture() {
-    if (textureId != 0 && context != nullptr && glXGetCurrentContext() == context &&
-        contextGeneration == ofAppGlutWindow::getContextGeneration())
-        glDeleteTextures(1, &textureId);
-    textureId = 0;
-    context = nullptr;
-}
-
 void ofTrueTypeFont::drawString(const std::string& text, float x, float y) {
     if (!bLoadedOk || text.empty() || !makeTexture()) return;
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, textureId);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ofGLTextureName.h"
+
 // A TrueType font rendered by FreeType at one size.
 //
 // loadFont renders every glyph of the character set into memory, so the metrics work
@@ -17,7 +19,6 @@ public:
     ofTrueTypeFont() = default;
     ofTrueTypeFont(const ofTrueTypeFont& other);
     ofTrueTypeFont& operator=(const ofTrueTypeFont& other);
-    ~ofTrueTypeFont();
 
     // filename is looked up in the data folder; fontsize in points; dpi 0 means 72.
     // makeContours and simplifyAmt are accepted for callers that pass them: outlines of
@@ -49,14 +50,11 @@ private:
 
     const Glyph* glyphFor(unsigned char c) const;
     bool makeTexture();
-    void releaseTexture();
 
     bool bLoadedOk = false;
     float lineHeight = 0;
     std::vector<Glyph> glyphs;  // indexed by character code
     std::vector<unsigned char> atlas;  // all bitmaps, alpha, atlasWidth by atlasHeight
     int atlasWidth = 0, atlasHeight = 0;
-    GLuint textureId = 0;
-    void* context = nullptr;  // the GL context that owns textureId
-    int contextGeneration = 0;  // the window's context generation then (a new context may reuse the address)
+    ofGLTextureName texture;  // the atlas, made at the first drawString in a context
 };
