@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ofFileUtils.h"
 #include "ofLog.h"
 #include "ofUtils.h"
 
@@ -71,6 +72,8 @@ bool ofTrueTypeFont::loadFont(const std::string& filename, int fontsize, bool bA
         return false;
     }
     if (dpi <= 0) dpi = 72;
+    // FreeType would wait forever on a FIFO in the font's place.
+    if (!ofIsRegularFileOrReport(path)) return false;
 
     FT_Library library;
     if (FT_Init_FreeType(&library) != 0) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,7 +56,6 @@ TEST_F(ofBufferFromFileTest, ReadsEveryByteOfADataFolderFile) {
 }
 
 TEST_F(ofBufferFromFileTest, MissingOrUnreadableGivesAnEmptyBufferSilently) {
-    fs::create_directory(folder / "folder");
     write("locked.txt", "secret");
     fs::permissions(folder / "locked.txt", fs::perms::none);
     const bool root = geteuid() == 0;
@@ -64,7 +64,6 @@ TEST_F(ofBufferFromFileTest, MissingOrUnreadableGivesAnEmptyBufferSilently) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(ofBufferFromFile("missing.txt").size(), 0u);
     EXPECT_EQ(ofBufferFromFile("no/such/folder/file.txt").size(), 0u);
-    EXPECT_EQ(ofBufferFromFile("folder").size(), 0u);
     ofBuffer locked = ofBufferFromFile("locked.txt");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -72,6 +71,52 @@ TEST_F(ofBufferFromFileTest, MissingOrUnreadableGivesAnEmptyBufferSilently) {
     if (!root) {
         EXPECT_EQ(locked.size(), 0u);
     }
+}
+
+// A FIFO or a device in a file's place must not block the reader: it is refused with one line.
+TEST_F(ofBufferFromFileTest, NodesThatAreNotRegularFilesAreRefusedWithOneLine) {
+    ASSERT_EQ(mkfifo((folder / "fifo.txt").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "zero.txt");
+    fs::create_directory(folder / "folder");
+    for (const char* name : {"fifo.txt", "zero.txt", "folder"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ofBufferFromFile(name).size(), 0u) << name;
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find((folder / name).string() + " is not a regular file"), std::string::npos) << log;
+    }
+}
+
+TEST_F(ofBufferFromFileTest, FilesAboveTheReadLimitGiveAnEmptyBuffer) {
+    write("limit.txt", std::string(ofReadLimitBytes, 'x'));
+    EXPECT_EQ(ofBufferFromFile("limit.txt").size(), ofReadLimitBytes);
+    write("over.txt", std::string(ofReadLimitBytes + 1, 'x'));
+    EXPECT_EQ(ofBufferFromFile("over.txt").size(), 0u);
+}
+
+// The file at the name is replaced: a link there is replaced too, never written through, and
+// a node that is not a regular file is left alone.
+TEST_F(ofBufferFromFileTest, ReplacingAFileNeverWritesThroughALink) {
+    write("target.txt", "keep");
+    fs::create_symlink(folder / "target.txt", folder / "link.txt");
+    ASSERT_TRUE(ofReplaceFile((folder / "link.txt").string(), "new"));
+    EXPECT_FALSE(fs::is_symlink(folder / "link.txt"));
+    EXPECT_EQ(ofBufferFromFile("link.txt").getText(), "new");
+    EXPECT_EQ(ofBufferFromFile("target.txt").getText(), "keep");
+
+    write("mode.txt", "old");
+    ASSERT_EQ(chmod((folder / "mode.txt").c_str(), 0640), 0);
+    ASSERT_TRUE(ofReplaceFile((folder / "mode.txt").string(), "new"));
+    struct stat info;
+    ASSERT_EQ(stat((folder / "mode.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    ASSERT_EQ(mkfifo((folder / "fifo.txt").c_str(), 0600), 0);
+    fs::create_directory(folder / "folder");
+    EXPECT_FALSE(ofReplaceFile((folder / "fifo.txt").string(), "new"));
+    EXPECT_FALSE(ofReplaceFile((folder / "folder").string(), "new"));
+    EXPECT_TRUE(fs::is_fifo(folder / "fifo.txt"));
+    EXPECT_FALSE(ofReplaceFile((folder / "no-such-folder" / "a.txt").string(), "new"));
 }
 
 TEST(ofBuffer, HoldsBytes) {

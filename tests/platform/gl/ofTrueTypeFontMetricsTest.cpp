@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "ofTrueTypeFont.h"
 #include "ofUtils.h"
 
@@ -92,14 +95,20 @@ TEST(ofTrueTypeFontMetrics, FileIsLookedUpInTheDataFolder) {
 TEST(ofTrueTypeFontMetrics, AFailedLoadLeavesNoFontBehind) {
     ofTrueTypeFont font = loadMono(7);
     ASSERT_TRUE(font.isLoaded());
+    // A FIFO in the font's place would hold the loader forever.
+    const std::string fifo =
+        (std::filesystem::temp_directory_path() / ("strivex-fifo-" + std::to_string(::getpid()))).string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case { const char* file; int size; };
-    for (Case c : {Case{"/nonexistent/MONACO.TTF", 7}, Case{"/etc/hostname", 7}, Case{kMono, 0}}) {
+    for (Case c :
+         {Case{"/nonexistent/MONACO.TTF", 7}, Case{"/etc/hostname", 7}, Case{kMono, 0}, Case{fifo.c_str(), 7}}) {
         EXPECT_FALSE(font.loadFont(c.file, c.size)) << c.file << " at " << c.size;
         EXPECT_FALSE(font.isLoaded());
         EXPECT_FLOAT_EQ(font.stringWidth("abc"), 0);
         EXPECT_FLOAT_EQ(font.stringHeight("abc"), 0);
         ASSERT_TRUE(font.loadFont(kMono, 7));
     }
+    std::filesystem::remove(fifo);
     ofTrueTypeFont never;
     EXPECT_FALSE(never.isLoaded());
     EXPECT_FLOAT_EQ(never.stringWidth("abc"), 0);
