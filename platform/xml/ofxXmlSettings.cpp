@@ -1,12 +1,15 @@
 #include "ofxXmlSettings.h"
 
+#include "ofFileUtils.h"
 #include "ofLog.h"
 #include "ofUtils.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cerrno>
+#include <cfloat>
+#include <clocale>
+#include <cstdlib>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <locale>
@@ -14,9 +17,6 @@
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -89,6 +89,16 @@ size_t decimalLength(const char* p) {
     return size_t(q - p);
 }
 
+// A decimal too large for a float reads as the float limit of its sign, so that the reader
+// clamps it like any other value out of range; one too small reads as the nearest float.
+float beyondFloatRange(const std::string& decimal) {
+    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    double value = strtod_l(decimal.c_str(), nullptr, cLocale);
+    if (value > double(FLT_MAX)) return FLT_MAX;
+    if (value < -double(FLT_MAX)) return -FLT_MAX;
+    return float(value);
+}
+
 float parseFloat(const char* text) {
     const char* p = skipSpace(text);
     size_t length = decimalLength(p);
@@ -99,6 +109,7 @@ float parseFloat(const char* text) {
     }
     float value = 0;
     auto result = std::from_chars(p, p + length, value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) return beyondFloatRange(std::string(p, length));
     if (result.ec != std::errc() || !std::isfinite(value)) return 0;
     return value;
 }
@@ -134,20 +145,55 @@ bool hasUnnamedNode(const TiXmlNode* node) {
     return false;
 }
 
-bool readRegularFile(const std::string& path, std::string& content) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    struct stat info;
-    bool ok = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
-    if (ok) {
-        content.clear();
-        char chunk[8192];
-        size_t n;
-        while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, n);
-        ok = !std::ferror(file);
+// How much markup a text holds, counted in one pass without parsing it: the parser's work
+// grows with the elements and, within an element, with the square of its attributes, and it
+// recurses once for each level of nesting.
+struct markupCounts {
+    size_t elements = 0;
+    size_t attributes = 0;  // every attribute has its "=", so this is a bound
+    size_t depth = 0;       // a bound of the nesting
+};
+
+// Where there is no quote, comment, CDATA or declaration, each start tag ends at its first
+// '>', so the nesting can be read off the tags. Any of those could hide tags from such a
+// reading (a quoted "/>" or "</a>"), so in their presence every element counts as a level.
+markupCounts countMarkup(const std::string& text) {
+    markupCounts counts;
+    bool plain = true;
+    bool inStartTag = false;
+    size_t open = 0;
+    auto enter = [&] { counts.depth = std::max(counts.depth, ++open); };
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '"' || c == '\'') {
+            plain = false;
+        } else if (c == '=') {
+            counts.attributes++;
+        } else if (c == '>' && inStartTag) {
+            inStartTag = false;
+            if (text[i - 1] != '/') enter();
+        } else if (c == '<') {
+            if (inStartTag) enter();  // an unfinished tag counts as open
+            inStartTag = false;
+            char next = i + 1 < text.size() ? text[i + 1] : '\0';
+            if (next == '!' || next == '?') {
+                plain = false;
+            } else if (next == '/') {
+                if (open > 0) open--;
+            } else {
+                counts.elements++;
+                inStartTag = true;
+            }
+        }
     }
-    std::fclose(file);
-    return ok;
+    if (!plain) counts.depth = counts.elements;
+    return counts;
+}
+
+bool withinMarkupLimits(const std::string& text) {
+    markupCounts counts = countMarkup(text);
+    return counts.elements <= ofxXmlSettings::maxElements && counts.attributes <= ofxXmlSettings::maxAttributes &&
+           counts.depth <= ofxXmlSettings::maxDepth;
 }
 
 // The parser stops quietly at text it cannot place at the top level and
@@ -155,6 +201,7 @@ bool readRegularFile(const std::string& path, std::string& content) {
 // without a name.
 bool parseWhole(const std::string& content, TiXmlDocument& parsed) {
     if (std::memchr(content.data(), '\0', content.size())) return false;
+    if (!withinMarkupLimits(content)) return false;
     const char* begin = content.c_str();
     const char* stop = parsed.Parse(begin, nullptr, TIXML_DEFAULT_ENCODING);
     if (parsed.Error()) return false;
@@ -162,51 +209,16 @@ bool parseWhole(const std::string& content, TiXmlDocument& parsed) {
     return !hasUnnamedNode(&parsed);
 }
 
-bool writeAll(int fd, const std::string& text) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    return true;
-}
-
-// Writes beside the target and renames over it, so that a failed write
-// (a full disk, say) leaves the old file whole.
-bool replaceFile(const std::string& path, const std::string& text) {
+// Saves through a link into the file it names, so that a settings file kept elsewhere
+// stays linked.
+bool replaceResolvingLink(const std::string& path, const std::string& text) {
     std::error_code ec;
     fs::path target = path;
     if (fs::is_symlink(target, ec)) {
         fs::path resolved = fs::canonical(target, ec);
         if (!ec) target = resolved;
     }
-    struct stat existing;
-    bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) return false;
-
-    static unsigned counter = 0;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = target.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    if (fd < 0) return false;
-
-    bool ok = writeAll(fd, text);
-    if (ok && exists) ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-    if (ok) ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = std::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    return ofReplaceFile(target.string(), text);
 }
 
 }  // namespace
@@ -214,7 +226,7 @@ bool replaceFile(const std::string& path, const std::string& text) {
 bool ofxXmlSettings::loadFile(const std::string& fileName) {
     lastFileName = fileName;
     std::string content;
-    if (!readRegularFile(ofToDataPath(fileName), content)) return false;
+    if (!ofReadRegularFile(ofToDataPath(fileName), maxFileBytes, content)) return false;
     TiXmlDocument parsed;
     if (!parseWhole(content, parsed)) return false;
     doc = parsed;
@@ -227,7 +239,7 @@ bool ofxXmlSettings::saveFile(const std::string& fileName) {
     printer.SetIndent("    ");
     printer.SetLineBreak("\n");
     doc.Accept(&printer);
-    return replaceFile(ofToDataPath(fileName), printer.Str());
+    return replaceResolvingLink(ofToDataPath(fileName), printer.Str());
 }
 
 bool ofxXmlSettings::saveFile() {
@@ -293,3 +305,5 @@ std::string ofxXmlSettings::getValue(const std::string& tag, const std::string& 
     const char* text = findText(tag, which);
     return text ? std::string(text) : defaultValue;
 }
+
+const size_t ofxXmlSettings::maxFileBytes = ofReadLimitBytes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include <tinyxml.h>
@@ -13,8 +14,19 @@ class ofxXmlSettings {
 public:
     // Parses the file (a name relative to the data folder) into the document,
     // replacing its content. A file that cannot be opened or does not parse
-    // as a whole leaves the document as it was and gives false.
+    // as a whole leaves the document as it was and gives false, as does one
+    // beyond the limits below, which is refused before it is parsed. A node
+    // that is not a regular file is refused with one error line.
     bool loadFile(const std::string& fileName);
+
+    // Far above any settings file, low enough that no file within them stalls
+    // the parser or exhausts the stack: bytes, elements, attributes, and levels
+    // of nesting (in a file with quotes, comments or declarations every element
+    // counts as a level).
+    static const size_t maxFileBytes;
+    static const size_t maxElements = 20000;
+    static const size_t maxAttributes = 2000;
+    static const size_t maxDepth = 1000;
     // Writes the whole document, replacing the file only once the new content
     // is completely on disk; false when anything in the write failed.
     bool saveFile(const std::string& fileName);

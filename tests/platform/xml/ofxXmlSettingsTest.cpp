@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -163,7 +166,8 @@ TEST_F(XmlSettingsTest, TextsReadAsNumbers) {
         {"0.5", 0.5, 0},         {"  \t7.25", 7.25, 7},  {"-0.5e1", -5, 0},   {"+3", 3, 3},
         {".5", 0.5, 0},          {"-.5", -0.5, 0},       {"12abc", 12, 12},   {"1e", 1, 1},
         {"1,5", 1, 1},           {"abc", 0, 0},          {".", 0, 0},         {"-", 0, 0},
-        {"nan", 0, 0},           {"inf", 0, 0},          {"-infinity", 0, 0}, {"1e39", 0, 1},
+        {"nan", 0, 0},           {"inf", 0, 0},          {"-infinity", 0, 0}, {"1e39", FLT_MAX, 1},
+        {"-1e40", -FLT_MAX, -1}, {"1e999", FLT_MAX, 1}, {"1e-50", 0, 1},
         {"0x10", 0, 0},          {"+-2", 0, 0},          {"9000", 9000, 9000}, {"-4", -4, -4},
         {"99999999999", 99999999999.0, 0},
     };
@@ -243,6 +247,90 @@ TEST_F(XmlSettingsTest, LoadFailuresLeaveTheDocumentAsItWas) {
     ASSERT_TRUE(xml.loadFile("good.xml"));
     EXPECT_EQ(xml.getValue("kept:val_0", -1), -1);
     EXPECT_EQ(xml.getValue("other", -1), 3);
+}
+
+std::string repeated(const std::string& piece, size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+std::string nested(const std::string& open, const std::string& close, size_t depth) {
+    return repeated(open, depth) + repeated(close, depth);
+}
+
+// Files that would exhaust the parser's stack or stall it are refused before it runs, and the
+// document stays as it was; files within the limits load.
+TEST_F(XmlSettingsTest, FilesBeyondTheLimitsAreRefusedBeforeParsing) {
+    const size_t depth = ofxXmlSettings::maxDepth;
+    std::string attributes;
+    for (size_t i = 0; i < ofxXmlSettings::maxAttributes; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+    const std::string settings = "<clipMax>\n    <val_0>150</val_0>\n</clipMax>\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"50 000 levels", nested("<a>", "</a>", 50000), false},
+        {"as deep as allowed", nested("<a>", "</a>", depth), true},
+        {"one level deeper", nested("<a>", "</a>", depth + 1), false},
+        {"empty elements do not nest", repeated("<a><b/><c/></a>", 2000), true},
+        {"levels hidden in quotes", nested("<a x=\"/>\">", "</a>", depth + 1), false},
+        {"closing tags in quotes", nested("<a x='</a>'>", "</a>", depth + 1), false},
+        {"closing tags in comments", nested("<a><!--</a>-->", "</a>", depth + 1), false},
+        {"closing tags in CDATA", nested("<a><![CDATA[</a>]]>", "</a>", depth + 1), false},
+        {"as many elements as allowed", repeated("<a/>", ofxXmlSettings::maxElements), true},
+        {"one element more", repeated("<a/>", ofxXmlSettings::maxElements + 1), false},
+        {"as many attributes as allowed", "<ip" + attributes + "/>", true},
+        {"one attribute more", "<ip" + attributes + " z=\"\"/>", false},
+        {"as large as allowed", "<a>" + std::string(ofxXmlSettings::maxFileBytes - 7, 'x') + "</a>", true},
+        {"one byte larger", "<a>" + std::string(ofxXmlSettings::maxFileBytes - 6, 'x') + "</a>", false},
+        {"a settings file with a declaration and a comment",
+         "<?xml version=\"1.0\" ?>\n<!-- tuned on site -->\n" + repeated(settings, 100), true},
+    };
+    ofxXmlSettings xml;
+    xml.setValue("kept:val_0", 5);
+    const std::string before = savedText(xml);
+    for (const Case& c : cases) {
+        writeFile("limits.xml", c.text);
+        ofxXmlSettings fresh;
+        EXPECT_EQ(fresh.loadFile("limits.xml"), c.loads) << c.what;
+        if (!c.loads) {
+            EXPECT_FALSE(xml.loadFile("limits.xml")) << c.what;
+            EXPECT_EQ(savedText(xml), before) << c.what;
+        }
+    }
+}
+
+// A FIFO or a device in a file's place must not block the reader, and is named once.
+TEST_F(XmlSettingsTest, NodesThatAreNotRegularFilesAreRefusedWithOneLine) {
+    ASSERT_EQ(mkfifo((folder / "fifo.xml").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "zero.xml");
+    fs::create_directory(folder / "folder.xml");
+    for (const char* name : {"fifo.xml", "zero.xml", "folder.xml"}) {
+        ofxXmlSettings xml;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(xml.loadFile(name)) << name;
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find((folder / name).string() + " is not a regular file"), std::string::npos) << log;
+    }
+}
+
+// A settings file kept elsewhere through a link stays linked; a FIFO in its place is not written.
+TEST_F(XmlSettingsTest, SavesGoThroughALinkIntoItsFileButNeverIntoAFifo) {
+    writeFile("elsewhere.xml", "<a>1</a>");
+    fs::create_symlink(folder / "elsewhere.xml", folder / "linked.xml");
+    ASSERT_EQ(mkfifo((folder / "fifo.xml").c_str(), 0600), 0);
+    ofxXmlSettings xml;
+    xml.setValue("a", 2);
+    ASSERT_TRUE(xml.saveFile("linked.xml"));
+    EXPECT_TRUE(fs::is_symlink(folder / "linked.xml"));
+    EXPECT_EQ(readFile("elsewhere.xml"), "<a>2</a>\n");
+    EXPECT_FALSE(xml.saveFile("fifo.xml"));
+    EXPECT_TRUE(fs::is_fifo(folder / "fifo.xml"));
 }
 
 TEST_F(XmlSettingsTest, FileNamesResolveInTheDataFolderAndAbsoluteOnesStay) {
