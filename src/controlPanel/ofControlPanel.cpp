@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -264,7 +265,8 @@ void ofControlPanel::saveSettings() {
         }
     }
     if (settingsFile.empty()) settingsFile = defaultSettingsFile;
-    if (!settingsXml.saveFile(settingsFile)) {
+    bool safeToWrite = !bSettingsFileUnparsed || keepUnparsedSettingsFile();
+    if (safeToWrite && !settingsXml.saveFile(settingsFile)) {
         ofLog(OF_LOG_ERROR, "ofControlPanel::saveSettings - could not save %s", settingsFile.c_str());
     }
     bSettingsButtonsOn = true;
@@ -276,11 +278,10 @@ void ofControlPanel::loadSettings(std::string filename) {
     size_t lastSlash = filename.rfind('/');
     settingsDir = (lastSlash == std::string::npos || lastSlash == 0) ? "" : filename.substr(0, lastSlash + 1);
 
-    std::error_code ec;
-    bool exists = std::filesystem::exists(ofToDataPath(filename), ec);
     bool loaded = settingsXml.loadFile(filename);
+    noteSettingsLoad(loaded);
     bSettingsButtonsOn = true;
-    if (!loaded && exists) {
+    if (bSettingsFileUnparsed) {
         // One that is there but unreadable is worth a word, and its values are not taken.
         ofLog(OF_LOG_ERROR, "ofControlPanel::loadSettings - could not parse %s, keeping the current values",
               filename.c_str());
@@ -294,12 +295,35 @@ void ofControlPanel::loadSettings(std::string filename) {
 void ofControlPanel::reloadSettings() {
     for (guiBaseObject* element : ownedElements) element->reloadSettings();
     if (settingsFile.empty()) return;
-    if (!settingsXml.loadFile(settingsFile)) {
+    bool loaded = settingsXml.loadFile(settingsFile);
+    noteSettingsLoad(loaded);
+    if (!loaded) {
         ofLog(OF_LOG_ERROR, "Could not load %s.", settingsFile.c_str());
         return;
     }
     bSettingsButtonsOn = true;
     applySettings();
+}
+
+// A missing file, or a node that is not a regular file, holds nothing to keep.
+void ofControlPanel::noteSettingsLoad(bool loaded) {
+    std::error_code ec;
+    bSettingsFileUnparsed = !loaded && std::filesystem::is_regular_file(ofToDataPath(settingsFile), ec);
+}
+
+// Sets the file that did not parse aside, replacing an older copy, so that the save cannot
+// destroy what may be hand-edited work. When it cannot be set aside, nothing is saved over it.
+bool ofControlPanel::keepUnparsedSettingsFile() {
+    std::string kept = settingsFile + ".bad";
+    if (std::rename(ofToDataPath(settingsFile).c_str(), ofToDataPath(kept).c_str()) != 0) {
+        ofLog(OF_LOG_ERROR, "ofControlPanel::saveSettings - could not keep %s, which did not parse, as %s; not saving",
+              settingsFile.c_str(), kept.c_str());
+        return false;
+    }
+    ofLog(OF_LOG_ERROR, "ofControlPanel::saveSettings - %s did not parse; kept it as %s", settingsFile.c_str(),
+          kept.c_str());
+    bSettingsFileUnparsed = false;
+    return true;
 }
 
 void ofControlPanel::applySettings() {

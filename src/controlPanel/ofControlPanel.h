@@ -32,6 +32,9 @@ public:
     ofxXmlSettings settingsXml;
     std::string settingsFile;
     std::string settingsDir;
+    // The settings file failed to parse at its last load: the next save keeps it as
+    // "<file>.bad" before it writes over it.
+    bool bSettingsFileUnparsed = false;
     ofRectangle titleBarRect;
     ofRectangle minimizeRect;
     ofRectangle saveRect;
@@ -116,6 +119,8 @@ private:
     bool validPanelIndex(int index) const;
     const xmlAssociation* findAssociation(const std::string& xmlName, int which) const;
     void applySettings();
+    void noteSettingsLoad(bool loaded);
+    bool keepUnparsedSettingsFile();
     bool drawnRecently() const;
     bool insidePanelArea(float x, float y) const;
     void drawButton(const ofRectangle& rect, bool pressed, const std::string& label);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "ofControlPanel.h"
 #include "ofLog.h"
 #include "ofUtils.h"
@@ -99,7 +101,8 @@ TEST_F(controlPanelSettings, loadingClampsAndReadsNumberTexts) {
         {"2e+06", 400, 20},
         {"nan", 0, 3},
         {"inf", 0, 3},
-        {"1e999", 0, 3},
+        {"1e39", 400, 20},  // beyond the float range: the limit of its sign, then clamped
+        {"1e999", 400, 20},
         {"-1e40", 0, 3},
     };
     for (const Case& c : cases) {
@@ -230,6 +233,67 @@ TEST_F(controlPanelSettings, aFileThatDoesNotParseIsReportedAndIgnored) {
     // The document still holds what the last good load read.
     panel.saveSettings();
     EXPECT_NE(readFile(data("controlPanelSettings.xml")).find("<val_0>99</val_0>"), std::string::npos);
+}
+
+// What may be hand-edited work is never lost: the first save after a load that failed to parse
+// keeps the old file beside the new one, once.
+TEST_F(controlPanelSettings, aFileThatDidNotParseIsKeptAsBadBeforeTheFirstSave) {
+    std::string deep;
+    for (int i = 0; i < 50000; ++i) deep += "<a>";
+    for (int i = 0; i < 50000; ++i) deep += "</a>";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"cut short", "<clipMax><val_0>20</val_0></clipMax>\n<smoothAmnt><val_0>"},
+        {"nested too deep for the parser", deep},
+    };
+    for (const Case& c : cases) {
+        const std::string& text = c.text;
+        writeFile(data("controlPanelSettings.xml.bad"), "an older copy");
+        writeFile(data("controlPanelSettings.xml"), text);
+        clipMax->setValue(99, 0);
+        std::string loadLog = captureLog([&] { panel.loadSettings("controlPanelSettings.xml"); });
+        EXPECT_NE(loadLog.find("could not parse controlPanelSettings.xml"), std::string::npos) << c.what << loadLog;
+        EXPECT_FLOAT_EQ(clipMax->value.getValueF(0), 99) << c.what;
+
+        std::string saveLog = captureLog([&] { panel.saveSettings(); });
+        EXPECT_EQ(saveLog,
+                  "[error] ofControlPanel::saveSettings - controlPanelSettings.xml did not parse; kept it as "
+                  "controlPanelSettings.xml.bad\n")
+            << c.what;
+        EXPECT_EQ(readFile(data("controlPanelSettings.xml.bad")), text) << c.what;
+        EXPECT_NE(readFile(data("controlPanelSettings.xml")).find("<val_0>99</val_0>"), std::string::npos) << c.what;
+
+        // The file is good now: later saves replace it and leave the kept copy alone.
+        clipMax->setValue(98, 0);
+        EXPECT_EQ(captureLog([&] { panel.saveSettings(); }), "") << c.what;
+        EXPECT_EQ(readFile(data("controlPanelSettings.xml.bad")), text) << c.what;
+        EXPECT_NE(readFile(data("controlPanelSettings.xml")).find("<val_0>98</val_0>"), std::string::npos) << c.what;
+    }
+
+    // A good file, or none, is saved as always, with no copy.
+    fs::remove(data("controlPanelSettings.xml.bad"));
+    panel.loadSettings("controlPanelSettings.xml");
+    panel.saveSettings();
+    fs::remove(data("controlPanelSettings.xml"));
+    panel.loadSettings("controlPanelSettings.xml");
+    panel.saveSettings();
+    EXPECT_FALSE(fs::exists(data("controlPanelSettings.xml.bad")));
+}
+
+// A FIFO in the settings file's place blocks neither the load nor the save, and is left alone.
+TEST_F(controlPanelSettings, aFifoInPlaceOfTheFileBlocksNothing) {
+    ASSERT_EQ(mkfifo(data("controlPanelSettings.xml").c_str(), 0600), 0);
+    std::string loadLog = captureLog([&] { panel.loadSettings("controlPanelSettings.xml"); });
+    EXPECT_EQ(loadLog, "[error] " + data("controlPanelSettings.xml").string() +
+                           " is not a regular file; leaving it alone\n");
+    EXPECT_FLOAT_EQ(clipMax->value.getValueF(0), 180);
+    std::string saveLog = captureLog([&] { panel.saveSettings(); });
+    EXPECT_NE(saveLog.find("could not save controlPanelSettings.xml"), std::string::npos) << saveLog;
+    EXPECT_TRUE(fs::is_fifo(data("controlPanelSettings.xml")));
+    EXPECT_FALSE(fs::exists(data("controlPanelSettings.xml.bad")));
 }
 
 TEST_F(controlPanelSettings, aSaveThatFailsIsReportedWithTheFileName) {
