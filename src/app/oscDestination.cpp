@@ -2,8 +2,8 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "ofFileUtils.h"
@@ -43,7 +43,10 @@ std::string oscDestination::runCommand(const std::string& command) {
     if (pipe == nullptr) return output;
     char buffer[4096];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) output.append(buffer, got);
+    // Past the limit the rest is dropped; closing the pipe ends a command that prints on.
+    while (output.size() < ofReadLimitBytes && (got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) {
+        output.append(buffer, std::min(got, ofReadLimitBytes - output.size()));
+    }
     pclose(pipe);
     return output;
 }
@@ -63,11 +66,8 @@ std::string oscDestination::hostFromListing(const std::string& listing) {
 void oscDestination::discover(std::string& host, int& port) {
     const std::string listing = runCommand(listingCommand);
     const std::string path = ofToDataPath(listingFile);
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << listing;
-        if (!out) std::cout << "could not write " << path << std::endl;
-    }
+    // Replaced, never written through: a link or a FIFO at the name must not take the listing.
+    if (!ofReplaceFile(path, listing)) std::cout << "could not write " << path << std::endl;
     host = hostFromListing(ofBufferFromFile(listingFile).getText());
     port = defaultPort;
 }

@@ -1,9 +1,13 @@
 // Where the OSC messages go: the interface listing, its parse and the override file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "appTestSupport.h"
+#include "ofFileUtils.h"
 #include "ofxXmlSettings.h"
 #include "oscDestination.h"
 
@@ -52,13 +56,51 @@ TEST(OscDestination, CommandOutputIsCapturedWithoutTouchingStandardOutput) {
     const std::string output = oscDestination::runCommand("printf 'inet 1.2.3.4\\nbroadcast 1.2.3.255\\n'");
     const std::string big = oscDestination::runCommand("head -c 100000 /dev/zero | tr '\\0' x");
     const std::string failed = oscDestination::runCommand("exit 3");
+    // A command that never stops printing is cut off at the read limit.
+    const std::string endless = oscDestination::runCommand("yes");
     std::cout << "still here" << std::endl;
     const std::string printed = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(output, "inet 1.2.3.4\nbroadcast 1.2.3.255\n");
     EXPECT_EQ(big, std::string(100000, 'x'));
     EXPECT_EQ(failed, "");
+    EXPECT_EQ(endless.size(), ofReadLimitBytes);
     EXPECT_EQ(printed, "still here\n");
+}
+
+// The listing replaces whatever link is at its name, never the file behind it, and a FIFO there
+// blocks nothing: the parse goes on without it.
+TEST(OscDestination, TheListingFileReplacesALinkAndNeverBlocks) {
+    appTest::dataFolder data;
+    namespace fs = std::filesystem;
+    const std::string settings = "<clipMax>\n    <val_0>150</val_0>\n</clipMax>\n";
+    data.write("controlPanelSettings.xml", settings);
+    ASSERT_EQ(mkfifo((data.path / "fifo").c_str(), 0600), 0);
+    const std::string listing = oscDestination::runCommand(oscDestination::listingCommand);
+    for (const char* target : {"controlPanelSettings.xml", "/dev/zero", "fifo"}) {
+        fs::remove(data.path / "ip.txt");
+        fs::create_symlink(target, data.path / "ip.txt");
+        std::string host;
+        int port = 0;
+        oscDestination::discover(host, port);
+        EXPECT_FALSE(fs::is_symlink(data.path / "ip.txt")) << target;
+        EXPECT_EQ(data.read("ip.txt"), listing) << target;
+    }
+    EXPECT_EQ(data.read("controlPanelSettings.xml"), settings);
+    EXPECT_TRUE(fs::is_fifo(data.path / "fifo"));
+
+    fs::remove(data.path / "ip.txt");
+    fs::rename(data.path / "fifo", data.path / "ip.txt");
+    std::string host;
+    int port = 0;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    oscDestination::discover(host, port);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("could not write"), std::string::npos) << printed;
+    EXPECT_NE(logged.find("ip.txt is not a regular file"), std::string::npos) << logged;
+    EXPECT_EQ(host, "127.0.0.1");
 }
 
 TEST(OscDestination, DiscoverWritesTheListingAndReadsItBack) {
