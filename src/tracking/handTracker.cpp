@@ -11,6 +11,7 @@
 #include "ofGraphics.h"
 #include "ofMath.h"
 #include "ofUtils.h"
+#include "panelValues.h"
 
 namespace {
 
@@ -96,9 +97,9 @@ void handTracker::cutHand(ofxCvGrayscaleImage& image, ofVec3f centre, int side) 
 
 void handTracker::makeHandMask(int cut) {
     handCrop.threshold(cut);
-    handCrop.blur(guiPtr->getValueI("skelHandBlur"));
+    handCrop.blur(panelI("skelHandBlur"));
     handMask.scaleIntoMe(handCrop, cv::INTER_LINEAR);
-    handMask.threshold(guiPtr->getValueI("handPostBlurThresh"));
+    handMask.threshold(panelI("handPostBlurThresh"));
 }
 
 void handTracker::fillLargestBlob() {
@@ -116,7 +117,7 @@ void handTracker::followOutline(const ofxCvBlob& blob) {
     handOutline.addVertices(blob.pts);
     handOutline.close();
     // A smoothing size beyond the outline's length would read past its ends.
-    int smoothing = std::min(guiPtr->getValueI("handContourSmooth"), int(handOutline.size()));
+    int smoothing = std::min(panelI("handContourSmooth"), int(handOutline.size()));
     handOutline = handOutline.getSmoothed(smoothing, 0.5f);
 }
 
@@ -210,9 +211,9 @@ void handTracker::updateAlt2(ofxCvGrayscaleImage& image, armModel& model, ofVec3
 
         followOutline(blob);
         tipIndices = lineUtils::getPeaks(handOutline, tipAngle, steps, false, true,
-                                         guiPtr->getValueI("peakSkipAllowedForHand"));
+                                         panelI("peakSkipAllowedForHand"));
         valleyIndices = lineUtils::getPeaks(handOutline, valleyAngle, steps, true, true,
-                                            guiPtr->getValueI("peakSkipAllowedForHand"));
+                                            panelI("peakSkipAllowedForHand"));
         removeTipsAtRightEdge();
 
         ofVec3f tip1, valley, tip2;
@@ -241,8 +242,8 @@ bool handTracker::findFrontFacingThumb(float level) {
     frontCrop.dilate();
     frontCrop.dilate();
     frontCrop.threshold(int(level));
-    frontCrop.blur(guiPtr->getValueI("skelHandBlur"));
-    frontCrop.threshold(guiPtr->getValueI("handPostBlurThresh"));
+    frontCrop.blur(panelI("skelHandBlur"));
+    frontCrop.threshold(panelI("handPostBlurThresh"));
     frontImage.scaleIntoMe(frontCrop, cv::INTER_LINEAR);
 
     const int maxArea = int(getWidth() * getHeight() * 0.4f);

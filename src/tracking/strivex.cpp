@@ -11,6 +11,7 @@
 #include "ofGraphics.h"
 #include "ofMath.h"
 #include "ofUtils.h"
+#include "panelValues.h"
 
 namespace {
 
@@ -26,11 +27,6 @@ const std::string kLegRemoveYEndPct = "LegRemoveYEndPct";
 const std::string kLegRemoveYReducePct = "LegRemoveYReducePct";
 const std::string kPeakSkipAllowedForArm = "peakSkipAllowedForArm";
 const std::string kBlurBoundsThresh = "blur_bounds_thresh";
-
-// Without a panel every value reads as a missing name does: 0 or false.
-float panelF(const std::string& name) { return guiPtr ? guiPtr->getValueF(name) : 0.0f; }
-int panelI(const std::string& name) { return guiPtr ? guiPtr->getValueI(name) : 0; }
-bool panelB(const std::string& name) { return guiPtr ? guiPtr->getValueB(name) : false; }
 
 int wrapIndex(int i, int n) {
     int r = i % n;

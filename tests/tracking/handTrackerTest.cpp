@@ -10,6 +10,7 @@
 
 #include "groundTruth.h"
 #include "handTracker.h"
+#include "ofLog.h"
 #include "ofMath.h"
 #include "sceneFrame.h"
 #include "sceneRenderer.h"
@@ -277,6 +278,36 @@ TEST_F(handTrackerTest, thumbAngleFollowsTheSceneOverTheCoveredRange) {
     }
     EXPECT_GE(found, cases * 9 / 10) << found << " of " << cases;
     EXPECT_NEAR(errorSum / found, 3, 3);
+}
+
+// Run outside the application, before any panel is set, the tracker reads its tuning values
+// as a panel without those names gives them: 0.
+TEST_F(handTrackerTest, withoutAPanelItsValuesReadAsMissingNamesDo) {
+    const scenes::depthScene s = sceneHand(0, 60);
+    loadScene(s);
+    struct run {
+        armModel model;
+        handTracker hand;
+    };
+    auto analyseWith = [&](ofControlPanel* panelOrNull, run& r) {
+        r.model.elbowSmooth = 0;
+        r.model.elbow = toVec(s.elbow);
+        r.model.wrist = toVec(s.wrist);
+        guiPtr = panelOrNull;
+        r.hand.updateAlt2(image, r.model, sceneCentre, 100, -7, 3, 3, 15, 0.2f);
+    };
+    ofControlPanel unnamed;
+    unnamed.setup("empty", 0, 0, 100, 100, false, false);
+    ofSetLogLevel(OF_LOG_ERROR);  // the missing names' warnings
+    run withoutNames, withoutPanel;
+    analyseWith(&unnamed, withoutNames);
+    analyseWith(nullptr, withoutPanel);
+    ofSetLogLevel(OF_LOG_NOTICE);
+
+    EXPECT_EQ(withoutPanel.hand.handOutline.size(), withoutNames.hand.handOutline.size());
+    EXPECT_EQ(withoutPanel.hand.bThumbFound, withoutNames.hand.bThumbFound);
+    EXPECT_EQ(withoutPanel.hand.thumbAngleRaw, withoutNames.hand.thumbAngleRaw);
+    EXPECT_EQ(withoutPanel.model.forearmAngle, withoutNames.model.forearmAngle);
 }
 
 TEST_F(handTrackerTest, closedThumbGivesNoThumb) {
