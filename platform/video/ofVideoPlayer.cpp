@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ofFileUtils.h"
 #include "ofLog.h"
 #include "ofUtils.h"
 
@@ -21,10 +22,12 @@ bool ofVideoPlayer::loadMovie(const std::string& name) {
     close();
     std::string path = ofToDataPath(name);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (!std::filesystem::exists(path, ec)) {
         ofLog(OF_LOG_ERROR, "ofVideoPlayer: cannot load movie %s: no such file", path.c_str());
         return false;
     }
+    // The decoder would wait forever on a FIFO in the movie's place.
+    if (!ofIsRegularFileOrReport(path)) return false;
     bool opened = false;
     try {
         opened = capture.open(path, cv::CAP_FFMPEG) && capture.isOpened();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "ofLog.h"
 #include "ofUtils.h"
 #include "ofVideoPlayer.h"
@@ -195,7 +197,8 @@ TEST_F(MoviePlayer, MissingOrUnreadableMovieFailsWithOneErrorLine) {
         junk << "this is not a movie, only some text in a file named like one\n";
     }
     fs::create_directory(folder / "folder.mov");
-    const char* names[] = {"kinectTest.mov", "junk.mov", "folder.mov"};
+    ASSERT_EQ(mkfifo((folder / "fifo.mov").c_str(), 0600), 0);
+    const char* names[] = {"kinectTest.mov", "junk.mov", "folder.mov", "fifo.mov"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         ofVideoPlayer player;
