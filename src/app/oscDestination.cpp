@@ -19,9 +19,10 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
+// The whole text: inet_pton would stop at a NUL byte and pass an address with more after it.
 bool isIPv4(const std::string& text) {
     in_addr address;
-    return inet_pton(AF_INET, text.c_str(), &address) == 1;
+    return text.find('\0') == std::string::npos && inet_pton(AF_INET, text.c_str(), &address) == 1;
 }
 
 // The element's text with white space trimmed off; empty for an element with no text.

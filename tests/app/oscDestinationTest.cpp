@@ -45,6 +45,7 @@ TEST(OscDestination, HostIsTheIPv4AddressAfterTheFirstBroadcast) {
         {"an octet out of range", "inet 10.0.0.7 broadcast 300.0.0.255\n", "127.0.0.1"},
         {"a host name is not taken", "broadcast localhost\n", "127.0.0.1"},
         {"the word glued to more text", "broadcast 10.0.0.255/24\n", "127.0.0.1"},
+        {"the word glued to NUL bytes", std::string("broadcast 10.0.0.255\0\0\n", 23), "127.0.0.1"},
     };
     for (const listingCase& c : cases) {
         EXPECT_EQ(oscDestination::hostFromListing(c.listing), c.host) << c.what;
