@@ -196,14 +196,47 @@ bool withinMarkupLimits(const std::string& text) {
            counts.depth <= ofxXmlSettings::maxDepth;
 }
 
+// Well-formed UTF-8: every sequence complete, shortest form, no surrogates,
+// nothing beyond U+10FFFF.
+bool isUtf8(const std::string& text) {
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (length == 0 || i + length > n) return false;
+        unsigned long code = lead & (0x7Fu >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000) || code > 0x10FFFF ||
+            (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 // The parser stops quietly at text it cannot place at the top level and
 // drops the rest; such a file counts as not parsed, as does a node
 // without a name.
 bool parseWhole(const std::string& content, TiXmlDocument& parsed) {
     if (std::memchr(content.data(), '\0', content.size())) return false;
     if (!withinMarkupLimits(content)) return false;
+    // A document that declares UTF-8 is read by its lead bytes alone, so a
+    // stray byte would swallow the markup after it: a file that is not UTF-8
+    // is read byte for byte, whatever it declares. That also keeps the parser
+    // seeing the bytes the markup count saw.
+    const TiXmlEncoding encoding = isUtf8(content) ? TIXML_DEFAULT_ENCODING : TIXML_ENCODING_LEGACY;
     const char* begin = content.c_str();
-    const char* stop = parsed.Parse(begin, nullptr, TIXML_DEFAULT_ENCODING);
+    const char* stop = parsed.Parse(begin, nullptr, encoding);
     if (parsed.Error()) return false;
     if (stop && !isWhiteSpaceOnly(stop, begin + content.size())) return false;
     return !hasUnnamedNode(&parsed);

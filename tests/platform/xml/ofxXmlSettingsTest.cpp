@@ -333,6 +333,46 @@ TEST_F(XmlSettingsTest, SavesGoThroughALinkIntoItsFileButNeverIntoAFifo) {
     EXPECT_TRUE(fs::is_fifo(folder / "fifo.xml"));
 }
 
+// A byte that is not UTF-8 in a file with an XML declaration (UTF-8 or none named) is kept as it is:
+// the element after it is read, and saves of what was loaded give the same file every time.
+TEST_F(XmlSettingsTest, BytesThatAreNotUtf8NeitherHideElementsNorGrowTheFile) {
+    struct encodingCase {
+        const char* what;
+        std::string declaration;
+        std::string stray;
+    };
+    const encodingCase cases[] = {
+        {"a lead byte without its continuation, UTF-8 declared",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "\xC2"},
+        {"a three-byte sequence cut short, declaration without an encoding", "<?xml version=\"1.0\"?>\n", "\xE2\x82"},
+        {"a surrogate, UTF-8 declared", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n", "\xED\xA0\x80"},
+    };
+    for (const encodingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("odd.xml", c.declaration + "<a>" + c.stray + "<val_0>5</val_0>" + c.stray + "\n</a>\n<b>" +
+                                 c.stray + "</b>\n");
+        ofxXmlSettings xml;
+        ASSERT_TRUE(xml.loadFile("odd.xml"));
+        EXPECT_EQ(xml.getValue("a:val_0", 0), 5);
+        const std::string saved = savedText(xml);
+        EXPECT_NE(saved.find("<b>" + c.stray + "</b>"), std::string::npos) << saved;
+        ofxXmlSettings again;
+        ASSERT_TRUE(again.loadFile("snapshot.xml"));
+        EXPECT_EQ(savedText(again), saved);
+    }
+
+    // Well-formed UTF-8 is read as characters, as before.
+    writeFile("utf8.xml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<!-- r\xC3\xA9gl\xC3\xA9 \xE2\x82\xAC -->\n<a>\xF0\x9F\x99\x82</a>\n");
+    ofxXmlSettings utf8;
+    ASSERT_TRUE(utf8.loadFile("utf8.xml"));
+    EXPECT_EQ(utf8.getValue("a", std::string()), "\xF0\x9F\x99\x82");
+    EXPECT_EQ(savedText(utf8),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+              "<!-- r\xC3\xA9gl\xC3\xA9 \xE2\x82\xAC -->\n<a>\xF0\x9F\x99\x82</a>\n");
+}
+
 TEST_F(XmlSettingsTest, FileNamesResolveInTheDataFolderAndAbsoluteOnesStay) {
     ofxXmlSettings xml;
     xml.setValue("a", 1);
