@@ -11,9 +11,9 @@ class temporaryDataFolder {
 public:
     std::filesystem::path path;
 
-    temporaryDataFolder() : oldRoot(ofGetDataPathRoot()) {
-        char pattern[] = "/tmp/controlPanelDataXXXXXX";
-        if (mkdtemp(pattern) != nullptr) path = pattern;
+    explicit temporaryDataFolder(const std::string& parent = "/tmp") : oldRoot(ofGetDataPathRoot()) {
+        std::string pattern = parent + "/controlPanelDataXXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) path = pattern;
         ofSetDataPathRoot(path.string());
     }
     ~temporaryDataFolder() {
