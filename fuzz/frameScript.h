@@ -22,7 +22,8 @@ struct frameShape {
         person,     // a scene person: p0, p1 torso centre; p2, p3, p4 upper arm, forearm and hand directions in
                     // tenths of a degree (0 left, 90 up); p5 thumb opening in tenths of a degree; p6 nearer by
                     // tenths of a centimetre; p7 arm lengths longer by thousandths; p8 sensor noise (low byte,
-                    // raw units) and edge dropout (high byte, 255ths); the grey picks the noise pattern
+                    // raw units, modulo 41) and edge dropout (high byte, 255ths); the grey picks the noise
+                    // pattern
         kindCount
     };
     static constexpr int gridWidth = 8;
