@@ -1,15 +1,18 @@
 #include "ofxKinect.h"
 
+#include <dlfcn.h>
 #include <libfreenect.h>
 
 #include <Poco/Exception.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <sys/time.h>
 
 #include "ofLog.h"
+#include "ofxKinectRecording.h"
 
 namespace {
 const int pixelCount = ofxKinect::depthWidth * ofxKinect::depthHeight;
@@ -30,6 +33,25 @@ struct SharedContext {
 SharedContext& shared() {
     static SharedContext* instance = new SharedContext;
     return *instance;
+}
+
+// The folder the replay library plays back in place of a device, or null when the real
+// driver is loaded; only the replay library exports sleep_highres.
+const char* replayFolder() {
+    if (!dlsym(RTLD_DEFAULT, "sleep_highres")) return nullptr;
+    return std::getenv("FAKENECT_PATH");
+}
+
+// False, with one error line, when the recording holds a depth file shorter than a frame.
+bool replayableRecording(const char* folder) {
+    ofxKinectRecording recording;
+    if (recording.check(folder)) return true;
+    ofLog(OF_LOG_ERROR,
+          "ofxKinect: cannot replay %s: %d of its %d depth files are shorter than a frame (the first, %s, "
+          "holds %lld of %lld bytes after its header line)",
+          folder, recording.shortFiles, recording.depthFiles, recording.firstShortFile.c_str(),
+          recording.firstShortBytes, ofxKinectRecording::frameBytes);
+    return false;
 }
 }  // namespace
 
@@ -101,6 +123,8 @@ bool ofxKinect::open(int id) {
         ofLog(OF_LOG_ERROR, "ofxKinect: cannot open device %d: only %d Kinect(s) found", id, count);
         return false;
     }
+    const char* recordingFolder = replayFolder();
+    if (recordingFolder && !replayableRecording(recordingFolder)) return false;
     freenect_device* opened = nullptr;
     if (freenect_open_device(context, &opened, id) < 0 || !opened) {
         ofLog(OF_LOG_ERROR, "ofxKinect: could not open Kinect %d (in use, or no permission?)", id);

@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -60,6 +61,7 @@ public:
             frames[i].back() = 0;
             char file[64];
             std::snprintf(file, sizeof file, "d-%f-%u.pgm", 100.0 + i * secondsApart, unsigned(1000 + i));
+            files.push_back(file);
             index << file << "\n";
             std::ofstream out(folder / file, std::ios::binary);
             out << "P5 640 480 65535\n";
@@ -70,6 +72,7 @@ public:
         }
     }
     fs::path folder;
+    std::vector<std::string> files;  // the depth files, in the order of INDEX.txt
 };
 
 double processCpuSeconds() {
@@ -293,4 +296,24 @@ TEST_F(KinectReplay, CountingObjectLeavesTheOpenDeviceAlone) {
     ASSERT_TRUE(waitForFrame(kinect));
     EXPECT_NEAR(greyAt(kinect, 100, 100), 204, 2);
     EXPECT_TRUE(kinect.isConnected());
+}
+
+// A depth file cut short (an interrupted copy) would have the capture thread copy a whole
+// frame out of the smaller buffer the stand-in reads the file into: open() refuses such a
+// recording before the device opens, with one error line that names the file.
+TEST_F(KinectReplay, RecordingWithAShortDepthFileIsRefused) {
+    record(std::vector<Frame>(3, uniformFrame(rawForCentimeters(100))), secondsBetweenCheckedFrames);
+    const std::string header = "P5 640 480 65535\n";
+    fs::resize_file(recording.folder / recording.files[1], header.size() + W * H * 2 - 1);
+    ofxKinect kinect;
+    ASSERT_TRUE(kinect.init(true, false, false));
+    ASSERT_EQ(ofxKinect::numTotalDevices(), 1);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(kinect.open(0));
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(recording.files[1]), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_FALSE(kinect.isConnected());
+    EXPECT_FALSE(waitForFrame(kinect, 1.0));
 }
