@@ -19,7 +19,9 @@ float ofControlPanel::borderWidth = 5;
 float ofControlPanel::topSpacing = 15;
 float ofControlPanel::tabWidth = 35;
 float ofControlPanel::tabHeight = 10;
-std::vector<ofControlPanel*> ofControlPanel::globalPanelList;
+// Made before, and so destroyed after, the statics of other files without a priority: a panel
+// with static storage elsewhere would otherwise append itself to a list not yet made.
+std::vector<ofControlPanel*> ofControlPanel::globalPanelList __attribute__((init_priority(101)));
 
 namespace {
 // Destroyed just before the panel list (statics of one file die in reverse order), so a panel that
