@@ -19,9 +19,10 @@ std::string executableFolder() {
     return exe.parent_path().string();
 }
 
+// Never destroyed, so a thread that ends the process leaves it to the main thread intact.
 std::string& dataRoot() {
-    static std::string root = (fs::path(executableFolder()) / "data").string() + "/";
-    return root;
+    static std::string* root = new std::string((fs::path(executableFolder()) / "data").string() + "/");
+    return *root;
 }
 }  // namespace
 

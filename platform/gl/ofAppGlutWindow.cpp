@@ -48,9 +48,10 @@ struct WindowState {
     int dragButton = 0;
 };
 
+// Never destroyed: the main thread may still run the loop while another thread ends the process.
 WindowState& W() {
-    static WindowState state;
-    return state;
+    static WindowState* state = new WindowState;
+    return *state;
 }
 
 bool hasGlxExtension(Display* display, const char* name) {

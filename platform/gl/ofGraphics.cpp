@@ -25,9 +25,10 @@ struct GraphicsState {
     bool inShape = false;
 };
 
+// Never destroyed: the main thread may still draw while another thread ends the process.
 GraphicsState& G() {
-    static GraphicsState state;
-    return state;
+    static GraphicsState* state = new GraphicsState;
+    return *state;
 }
 
 const std::vector<float>& unitCircle() {
@@ -60,8 +61,8 @@ void applyBlending() {
 
 // GLU's tessellator fills concave outlines; new vertices at crossings live until the shape ends.
 std::deque<std::vector<GLdouble>>& combinedVertices() {
-    static std::deque<std::vector<GLdouble>> vertices;
-    return vertices;
+    static auto* vertices = new std::deque<std::vector<GLdouble>>;
+    return *vertices;
 }
 
 void GLAPIENTRY tessCombine(GLdouble coords[3], void* /*data*/[4], GLfloat /*weight*/[4], void** out) {

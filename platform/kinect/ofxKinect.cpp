@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/time.h>
@@ -28,11 +29,34 @@ struct SharedContext {
     Poco::FastMutex mutex;
     freenect_context* context = nullptr;
     int users = 0;
+    bool exitGuarded = false;
 };
 
 SharedContext& shared() {
     static SharedContext* instance = new SharedContext;
     return *instance;
+}
+
+// Set on the capture thread, where the replay library calls exit() when it meets a file it
+// cannot read.
+thread_local bool onCaptureThread = false;
+
+// Registered when the first capture thread starts, so it runs before the exit handlers of
+// what existed by then. An exit from the capture thread would run them, and the libraries'
+// own teardown, while the main thread goes on using what they free: the process ends at
+// once instead, with the library's message and status and every output flushed.
+void endAtOnceOnCaptureThreadExit(int status, void*) {
+    if (!onCaptureThread) return;
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+void guardCaptureThreadExit() {
+    SharedContext& s = shared();
+    Poco::FastMutex::ScopedLock lock(s.mutex);
+    if (s.exitGuarded) return;
+    on_exit(endAtOnceOnCaptureThreadExit, nullptr);
+    s.exitGuarded = true;
 }
 
 // The folder the replay library plays back in place of a device, or null when the real
@@ -150,6 +174,7 @@ bool ofxKinect::open(int id) {
     bStreamEndReported = false;
     bStopThread = false;
     bStreaming = true;
+    guardCaptureThreadExit();
     try {
         captureThread = std::make_unique<Poco::Thread>("ofxKinect");
         captureThread->start(*this);
@@ -182,6 +207,7 @@ void ofxKinect::close() {
 bool ofxKinect::isConnected() const { return device != nullptr && bStreaming; }
 
 void ofxKinect::run() {
+    onCaptureThread = true;
     while (!bStopThread) {
         if (bTiltPending.exchange(false)) freenect_set_tilt_degs(device, targetTiltAngle.load());
         timeval timeout{0, eventWaitMicroseconds};

@@ -35,17 +35,26 @@ float L135[25] = {
      0, -1, -1,  0,  2,
 };
 
-cv::Mat distsrc, out, S00, S45, S90, S135;
-cv::Mat kern00, kern45, kern90, kern135;
-bool bInit = false;
+// Work images made on the first call and kept for the next ones.
+struct WorkImages {
+    cv::Mat distsrc, out, S00, S45, S90, S135;
+    cv::Mat kern00, kern45, kern90, kern135;
+    bool bInit = false;
 
-void createWorkImages(cv::Size size) {
-    distsrc.create(size, CV_32FC1);
-    S00.create(size, CV_32FC1);
-    S45.create(size, CV_32FC1);
-    S90.create(size, CV_32FC1);
-    S135.create(size, CV_32FC1);
-    out.create(size, CV_32FC1);
+    void create(cv::Size size) {
+        distsrc.create(size, CV_32FC1);
+        S00.create(size, CV_32FC1);
+        S45.create(size, CV_32FC1);
+        S90.create(size, CV_32FC1);
+        S135.create(size, CV_32FC1);
+        out.create(size, CV_32FC1);
+    }
+};
+
+// Never destroyed: the main thread may still be tracking while another thread ends the process.
+WorkImages& workImages() {
+    static WorkImages* images = new WorkImages;
+    return *images;
 }
 
 }  // namespace
@@ -56,27 +65,30 @@ void getSkeleton::doFromImage(ofxCvGrayscaleImage& source, ofxCvGrayscaleImage& 
     int h = int(source.getHeight());
     if (w <= 0 || h <= 0) return;
     cv::Mat& src = source.getCvMat();
+    WorkImages& work = workImages();
+    cv::Mat &distsrc = work.distsrc, &out = work.out;
+    cv::Mat &S00 = work.S00, &S45 = work.S45, &S90 = work.S90, &S135 = work.S135;
 
-    if (!bInit) {
-        createWorkImages(src.size());
-        kern00 = cv::Mat(5, 5, CV_32FC1, L0);
-        kern45 = cv::Mat(5, 5, CV_32FC1, L45);
-        kern90 = cv::Mat(5, 5, CV_32FC1, L90);
-        kern135 = cv::Mat(5, 5, CV_32FC1, L135);
-        bInit = true;
+    if (!work.bInit) {
+        work.create(src.size());
+        work.kern00 = cv::Mat(5, 5, CV_32FC1, L0);
+        work.kern45 = cv::Mat(5, 5, CV_32FC1, L45);
+        work.kern90 = cv::Mat(5, 5, CV_32FC1, L90);
+        work.kern135 = cv::Mat(5, 5, CV_32FC1, L135);
+        work.bInit = true;
     } else if (distsrc.size() != src.size()) {
         // The system always passes one size; a different one gets fresh work images.
-        createWorkImages(src.size());
+        work.create(src.size());
     }
 
     // 5x5 chamfer approximation of the Euclidean distance to the nearest zero pixel.
     cv::distanceTransform(src, distsrc, cv::DIST_L2, 5, CV_32F);
 
     const cv::Point anchor(-1, -1);
-    cv::filter2D(distsrc, S00, CV_32F, kern00, anchor, 0, cv::BORDER_REPLICATE);
-    cv::filter2D(distsrc, S45, CV_32F, kern45, anchor, 0, cv::BORDER_REPLICATE);
-    cv::filter2D(distsrc, S90, CV_32F, kern90, anchor, 0, cv::BORDER_REPLICATE);
-    cv::filter2D(distsrc, S135, CV_32F, kern135, anchor, 0, cv::BORDER_REPLICATE);
+    cv::filter2D(distsrc, S00, CV_32F, work.kern00, anchor, 0, cv::BORDER_REPLICATE);
+    cv::filter2D(distsrc, S45, CV_32F, work.kern45, anchor, 0, cv::BORDER_REPLICATE);
+    cv::filter2D(distsrc, S90, CV_32F, work.kern90, anchor, 0, cv::BORDER_REPLICATE);
+    cv::filter2D(distsrc, S135, CV_32F, work.kern135, anchor, 0, cv::BORDER_REPLICATE);
 
     // Strongest line response, negatives clipped to 0, then the two-level threshold.
     const float thresh = float(threshold);

@@ -17,16 +17,16 @@ namespace {
 
 constexpr double kRadToDeg = 57.29577951308232;
 
-// Tuning values, looked up by name every frame. The names live once, so a lookup
-// builds no new name text.
-const std::string kFilterWhitePixels = "bFilterWhitePixels";
-const std::string kMaxBlobSizePct = "maxBlobSizePct";
-const std::string kMinBlobSizePct = "minBlobSizePct";
-const std::string kLegRemoveYStartPct = "LegRemoveYStartPct";
-const std::string kLegRemoveYEndPct = "LegRemoveYEndPct";
-const std::string kLegRemoveYReducePct = "LegRemoveYReducePct";
-const std::string kPeakSkipAllowedForArm = "peakSkipAllowedForArm";
-const std::string kBlurBoundsThresh = "blur_bounds_thresh";
+// Tuning values, looked up by name every frame. Plain texts: nothing to destroy at exit
+// while the main thread may still be tracking (another thread may end the process).
+const char* const kFilterWhitePixels = "bFilterWhitePixels";
+const char* const kMaxBlobSizePct = "maxBlobSizePct";
+const char* const kMinBlobSizePct = "minBlobSizePct";
+const char* const kLegRemoveYStartPct = "LegRemoveYStartPct";
+const char* const kLegRemoveYEndPct = "LegRemoveYEndPct";
+const char* const kLegRemoveYReducePct = "LegRemoveYReducePct";
+const char* const kPeakSkipAllowedForArm = "peakSkipAllowedForArm";
+const char* const kBlurBoundsThresh = "blur_bounds_thresh";
 
 int wrapIndex(int i, int n) {
     int r = i % n;

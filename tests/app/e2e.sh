@@ -40,17 +40,22 @@ if [ "${1:-}" = "--session" ]; then
   esac
   timeout 20 "$import" -window "$wid" "$run/shot.png" 2>>"$run/session.txt"
   sleep "$half"
-  if ! kill -0 "$pid" 2>/dev/null; then echo "ended before Esc" >>"$run/session.txt"; fi
-  xdotool windowfocus --sync "$wid" 2>>"$run/session.txt"
-  xdotool key Escape
-  # Esc must end it; a program that hangs is killed and its status says so.
-  for _ in $(seq 1 200); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    echo "still running 20 s after Esc" >>"$run/session.txt"
-    kill -9 "$pid" 2>/dev/null
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "ended before Esc" >>"$run/session.txt"
+  else
+    xdotool windowfocus --sync "$wid" 2>>"$run/session.txt"
+    esc_sent=$(date +%s.%N)
+    xdotool key Escape
+    # Esc must end it; a program that hangs is killed and its status says so.
+    for _ in $(seq 1 400); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    awk -v a="$esc_sent" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f\n", b - a }' >"$run/esc_seconds"
+    if kill -0 "$pid" 2>/dev/null; then
+      echo "still running 20 s after Esc" >>"$run/session.txt"
+      kill -9 "$pid" 2>/dev/null
+    fi
   fi
   wait "$pid"
   echo $? >"$run/status"
@@ -273,6 +278,35 @@ else
   expect_lines "setting up osc on: 127.0.0.1 port $port" 1
   expect_truth --min-count 10 --first-within 4 --arm "$arm_limits" --hand "$hand_limits" --thumb "$thumb_limit"
   if grep -q "No more lines" "$run/stdout.txt"; then pass "the replay ran to its end"; else fail "the replay did not end"; fi
+  expect_settings_unchanged
+fi
+
+# 2b. A replay that the stand-in driver cannot read to its end: the recording's frames, then
+# a depth file whose header line it cannot read. The library prints its message and ends
+# the process from its capture thread (status 1) while the program tracks; nothing of the
+# program is destroyed under it, so no sanitizer has anything to report.
+prepare badreplay "$settings_on"
+if [ -n "$fakenect_dir" ] && [ -d "$fakenect_dir" ]; then
+  recording="$work/badreplay/recording"
+  mkdir -p "$recording"
+  while read -r file; do ln "$work/replay/$file" "$recording/$file"; done <"$work/replay/INDEX.txt"
+  cp "$work/replay/INDEX.txt" "$recording/INDEX.txt"
+  garbage=d-8.000000-999999999.pgm
+  { printf 'P5\0 640 480 65535\n'; head -c 614400 /dev/zero; } >"$recording/$garbage"
+  echo "$garbage" >>"$recording/INDEX.txt"
+  launch 12 none LD_LIBRARY_PATH="$fakenect_dir" FAKENECT_PATH="$recording"
+  status=$(cat "$run/status" 2>/dev/null || echo none)
+  if grep -q "ended before Esc" "$run/session.txt" && [ "$status" = 1 ]; then pass "the replay library ended it, status 1"; else
+    fail "exit status $status; $(cat "$run/session.txt" 2>/dev/null)"
+  fi
+  if grep -q "incorrect formatting" "$run/stdout.txt"; then pass "the library's message printed"; else fail "no message from the library"; fi
+  if grep -qE "Sanitizer|runtime error" "$run/stderr.txt"; then
+    fail "sanitizer report"
+    grep -m 3 -A 8 -E "Sanitizer|runtime error" "$run/stderr.txt"
+  else
+    pass "no sanitizer report"
+  fi
+  if [ "$(wc -l <"$run/datagrams.txt")" -gt 0 ]; then pass "tracked and sent before the end"; else fail "no datagrams"; fi
   expect_settings_unchanged
 fi
 

@@ -1,14 +1,12 @@
 // The check of a replay recording's depth files, on folders written here (no driver needed).
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ofxKinectRecording.h"
+#include "temporaryFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,26 +25,15 @@ File depth(const std::string& name, long long bytes = frame, const std::string& 
     return {name, head, bytes, false};
 }
 
-class Folder {
+// A recording folder: its files, then its INDEX.txt.
+class Folder : public temporaryFolder {
 public:
-    Folder() {
-        char pattern[] = "/tmp/kinectRecordingXXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+    Folder() : temporaryFolder("kinectRecording") {}
     void add(const File& file) {
-        if (file.directory) {
-            fs::create_directory(path / file.name);
-            return;
-        }
-        std::ofstream out(path / file.name, std::ios::binary);
-        out << file.head << std::string(size_t(file.bytes), '\x01');
+        if (file.directory) fs::create_directory(path / file.name);
+        else write(file.name, file.head + std::string(size_t(file.bytes), '\x01'));
     }
-    void index(const std::string& text) { std::ofstream(path / "INDEX.txt", std::ios::binary) << text; }
-    fs::path path;
+    void index(const std::string& text) { write("INDEX.txt", text); }
 };
 
 std::string lines(const std::vector<File>& files) {
