@@ -4,8 +4,12 @@
 #include <libfreenect.h>
 
 #include <Poco/Exception.h>
+#include <Poco/Mutex.h>
+#include <Poco/Runnable.h>
+#include <Poco/Thread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +26,8 @@ const float maxTiltAngle = 30.0f;
 const int usbInterrupted = -10;
 // How long one wait for driver events may last, so a stop request is seen promptly.
 const long eventWaitMicroseconds = 100000;
+// How long close() waits for the capture thread to stop before it leaves it behind.
+const long stopWaitMilliseconds = 1000;
 
 // The one driver context of the program. Never freed itself, so objects destroyed
 // during static destruction still find it.
@@ -30,6 +36,9 @@ struct SharedContext {
     freenect_context* context = nullptr;
     int users = 0;
     bool exitGuarded = false;
+    // Captures whose thread close() could not join: kept, never freed, as the thread may
+    // still use them; each also keeps the context.
+    std::vector<Poco::Runnable*> leftBehind;
 };
 
 SharedContext& shared() {
@@ -49,6 +58,13 @@ void endAtOnceOnCaptureThreadExit(int status, void*) {
     if (!onCaptureThread) return;
     std::fflush(nullptr);
     std::_Exit(status);
+}
+
+void leaveBehind(Poco::Runnable* capture) {
+    SharedContext& s = shared();
+    Poco::FastMutex::ScopedLock lock(s.mutex);
+    s.leftBehind.push_back(capture);
+    ++s.users;
 }
 
 void guardCaptureThreadExit() {
@@ -78,6 +94,29 @@ bool replayableRecording(const char* folder) {
     return false;
 }
 }  // namespace
+
+// What the capture thread of an open device uses. Owned by the ofxKinect that opened the
+// device, until close() either joins the thread and frees it or leaves it behind.
+struct ofxKinect::Capture : public Poco::Runnable {
+    Capture(freenect_context* driver, freenect_device* opened)
+        : context(driver), device(opened), thread("ofxKinect"), backRaw(pixelCount, 0) {}
+    void run() override;
+    static void depthCallback(freenect_device* device, void* depth, uint32_t timestamp);
+
+    freenect_context* context;
+    freenect_device* device;
+    Poco::Thread thread;
+    std::atomic<bool> bStop{false};
+    std::atomic<bool> bStreaming{true};
+    std::atomic<int> endCode{0};
+    std::atomic<float> tiltAngle{0.0f};
+    std::atomic<bool> bTiltPending{false};
+
+    // Written by the capture thread under frameMutex; swapped with frontRaw by update().
+    Poco::FastMutex frameMutex;
+    std::vector<uint16_t> backRaw;
+    bool bBackFrameNew = false;
+};
 
 ofxKinect::ofxKinect() = default;
 
@@ -112,7 +151,6 @@ bool ofxKinect::init(bool infrared, bool video, bool texture) {
         ++s.users;
         context = s.context;
     }
-    backRaw.assign(pixelCount, 0);
     frontRaw.assign(pixelCount, 0);
     depthPixels.assign(pixelCount, 0);
     greyTable.assign(ofxKinectCalibration::rawDepthRange, 0);
@@ -134,7 +172,7 @@ bool ofxKinect::open(int id) {
         ofLog(OF_LOG_ERROR, "ofxKinect: cannot open device %d: init() was not called or failed", id);
         return false;
     }
-    if (device) {
+    if (capture) {
         ofLog(OF_LOG_WARNING, "ofxKinect: device %d is already open", deviceId);
         return true;
     }
@@ -154,69 +192,63 @@ bool ofxKinect::open(int id) {
         ofLog(OF_LOG_ERROR, "ofxKinect: could not open Kinect %d (in use, or no permission?)", id);
         return false;
     }
-    freenect_set_user(opened, this);
-    freenect_set_depth_callback(opened, &ofxKinect::depthCallback);
+    auto* started = new Capture(context, opened);
+    started->tiltAngle = targetTiltAngle;
+    freenect_set_user(opened, started);
+    freenect_set_depth_callback(opened, &Capture::depthCallback);
     freenect_frame_mode mode = freenect_find_depth_mode(FREENECT_RESOLUTION_MEDIUM, FREENECT_DEPTH_11BIT);
     if (!mode.is_valid || freenect_set_depth_mode(opened, mode) < 0 || freenect_start_depth(opened) < 0) {
         ofLog(OF_LOG_ERROR, "ofxKinect: could not start the depth stream of Kinect %d", id);
         freenect_close_device(opened);
+        delete started;
         return false;
     }
-
-    device = opened;
-    deviceId = id;
-    {
-        Poco::FastMutex::ScopedLock lock(frameMutex);
-        bBackFrameNew = false;
-    }
-    bIsFrameNew = false;
-    streamEndCode = 0;
-    bStreamEndReported = false;
-    bStopThread = false;
-    bStreaming = true;
     guardCaptureThreadExit();
     try {
-        captureThread = std::make_unique<Poco::Thread>("ofxKinect");
-        captureThread->start(*this);
+        started->thread.start(*started);
     } catch (const Poco::Exception& e) {
         ofLog(OF_LOG_ERROR, "ofxKinect: could not start the capture thread: %s", e.displayText().c_str());
-        captureThread.reset();
-        bStreaming = false;
-        freenect_stop_depth(device);
-        freenect_close_device(device);
-        device = nullptr;
+        freenect_stop_depth(opened);
+        freenect_close_device(opened);
+        delete started;
         return false;
     }
+    capture = started;
+    deviceId = id;
+    bIsFrameNew = false;
+    bStreamEndReported = false;
     if (bVerbose) ofLog(OF_LOG_NOTICE, "ofxKinect: opened Kinect %d", id);
     return true;
 }
 
 void ofxKinect::close() {
-    if (!device) return;
-    bStopThread = true;
-    if (captureThread) {
-        captureThread->join();
-        captureThread.reset();
+    if (!capture) return;
+    capture->bStop = true;
+    if (capture->thread.tryJoin(stopWaitMilliseconds)) {
+        freenect_close_device(capture->device);
+        delete capture;
+    } else {
+        leaveBehind(capture);
+        ofLog(OF_LOG_WARNING, "ofxKinect: the capture thread of Kinect %d is still inside the driver; left to end on its own",
+              deviceId);
     }
-    freenect_close_device(device);
-    device = nullptr;
-    bStreaming = false;
+    capture = nullptr;
     if (bVerbose) ofLog(OF_LOG_NOTICE, "ofxKinect: closed Kinect %d", deviceId);
 }
 
-bool ofxKinect::isConnected() const { return device != nullptr && bStreaming; }
+bool ofxKinect::isConnected() const { return capture && capture->bStreaming; }
 
-void ofxKinect::run() {
+void ofxKinect::Capture::run() {
     onCaptureThread = true;
-    while (!bStopThread) {
-        if (bTiltPending.exchange(false)) freenect_set_tilt_degs(device, targetTiltAngle.load());
+    while (!bStop) {
+        if (bTiltPending.exchange(false)) freenect_set_tilt_degs(device, tiltAngle.load());
         timeval timeout{0, eventWaitMicroseconds};
         int result = freenect_process_events_timeout(context, &timeout);
         // A replayed recording answers -1 at its end, at once and forever after; a
         // device that went away answers an error too. Either way the stream is over:
         // leave rather than spin.
         if (result < 0 && result != usbInterrupted) {
-            streamEndCode = result;
+            endCode = result;
             break;
         }
     }
@@ -224,27 +256,24 @@ void ofxKinect::run() {
     bStreaming = false;
 }
 
-void ofxKinect::depthCallback(_freenect_device* dev, void* depth, uint32_t) {
-    auto* kinect = static_cast<ofxKinect*>(freenect_get_user(dev));
-    if (kinect && depth) kinect->storeDepthFrame(static_cast<const uint16_t*>(depth));
-}
-
-void ofxKinect::storeDepthFrame(const uint16_t* depth) {
-    Poco::FastMutex::ScopedLock lock(frameMutex);
-    std::memcpy(backRaw.data(), depth, backRaw.size() * sizeof(uint16_t));
-    bBackFrameNew = true;
+void ofxKinect::Capture::depthCallback(freenect_device* dev, void* depth, uint32_t) {
+    auto* capture = static_cast<Capture*>(freenect_get_user(dev));
+    if (!capture || !depth) return;
+    Poco::FastMutex::ScopedLock lock(capture->frameMutex);
+    std::memcpy(capture->backRaw.data(), depth, capture->backRaw.size() * sizeof(uint16_t));
+    capture->bBackFrameNew = true;
 }
 
 void ofxKinect::update() {
     bIsFrameNew = false;
-    if (!bInited) return;
+    if (!bInited || !capture) return;
     reportStreamEnd();
     bool taken = false;
     {
-        Poco::FastMutex::ScopedLock lock(frameMutex);
-        if (bBackFrameNew) {
-            backRaw.swap(frontRaw);
-            bBackFrameNew = false;
+        Poco::FastMutex::ScopedLock lock(capture->frameMutex);
+        if (capture->bBackFrameNew) {
+            capture->backRaw.swap(frontRaw);
+            capture->bBackFrameNew = false;
             taken = true;
         }
     }
@@ -270,7 +299,7 @@ void ofxKinect::refreshGreyTable() {
 }
 
 void ofxKinect::reportStreamEnd() {
-    int code = streamEndCode;
+    int code = capture->endCode;
     if (code == 0 || bStreamEndReported) return;
     bStreamEndReported = true;
     ofLog(OF_LOG_ERROR, "ofxKinect: the depth stream of Kinect %d ended (driver result %d)", deviceId, code);
@@ -290,7 +319,9 @@ float ofxKinect::getHeight() const { return depthHeight; }
 void ofxKinect::setCameraTiltAngle(float angleInDegrees) {
     if (!bInited || !std::isfinite(angleInDegrees)) return;
     targetTiltAngle = std::clamp(angleInDegrees, -maxTiltAngle, maxTiltAngle);
-    if (device) bTiltPending = true;
+    if (!capture) return;
+    capture->tiltAngle = targetTiltAngle;
+    capture->bTiltPending = true;
 }
 
 float ofxKinect::getTargetCameraTiltAngle() const { return targetTiltAngle; }

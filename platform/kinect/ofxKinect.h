@@ -1,12 +1,6 @@
 #pragma once
 
-#include <Poco/Mutex.h>
-#include <Poco/Runnable.h>
-#include <Poco/Thread.h>
-
-#include <atomic>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "ofxKinectCalibration.h"
@@ -19,10 +13,10 @@ struct _freenect_device;
 // and converts it to 8-bit grey with the shared clipping of ofxKinectCalibration.
 // All devices share one driver context, made by the first init() and released with the
 // last initialised object.
-class ofxKinect : public Poco::Runnable {
+class ofxKinect {
 public:
     ofxKinect();
-    ~ofxKinect() override;
+    ~ofxKinect();
     ofxKinect(const ofxKinect&) = delete;
     ofxKinect& operator=(const ofxKinect&) = delete;
 
@@ -37,7 +31,9 @@ public:
     // Opens a device and starts its 640 x 480 11-bit depth stream and capture thread.
     // False, with an error line, when there is no such device or it cannot be started.
     bool open(int deviceId = 0);
-    // Stops and joins the capture thread and closes the device.
+    // Stops and joins the capture thread and closes the device. A thread that does not stop
+    // within a second is inside the driver (the replay library waits out the gaps of its
+    // recording there): it is left to end on its own, and what it uses is kept for it.
     void close();
     // True while the device is open and its stream runs (a replayed recording ends it).
     bool isConnected() const;
@@ -61,9 +57,8 @@ public:
     static const int depthHeight = 480;
 
 private:
-    void run() override;
-    static void depthCallback(_freenect_device* device, void* depth, uint32_t timestamp);
-    void storeDepthFrame(const uint16_t* depth);
+    struct Capture;
+
     void refreshGreyTable();
     void reportStreamEnd();
 
@@ -74,22 +69,13 @@ private:
     bool bUseTexture = false;
     int deviceId = -1;
     _freenect_context* context = nullptr;
-    _freenect_device* device = nullptr;
-
-    std::unique_ptr<Poco::Thread> captureThread;
-    std::atomic<bool> bStopThread{false};
-    std::atomic<bool> bStreaming{false};
-    std::atomic<int> streamEndCode{0};
+    // The open device and everything its capture thread uses; null while none is open.
+    Capture* capture = nullptr;
     bool bStreamEndReported = false;
 
-    std::atomic<float> targetTiltAngle{0.0f};
-    std::atomic<bool> bTiltPending{false};
+    float targetTiltAngle = 0.0f;
 
-    // Written by the capture thread under frameMutex; swapped with frontRaw by update().
-    Poco::FastMutex frameMutex;
-    std::vector<uint16_t> backRaw;
-    bool bBackFrameNew = false;
-
+    // Swapped by update() with the capture's newest frame.
     std::vector<uint16_t> frontRaw;
     std::vector<unsigned char> depthPixels;
     bool bIsFrameNew = false;

@@ -166,7 +166,8 @@ launch() {
   local t0
   t0=$(date +%s.%N)
   env "$@" "${namespace[@]}" bash "$self" --inside "$run" "$port" "$seconds" "$actions" "$recorder"
-  echo "e2e: [$case_name] ran for $(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s"
+  echo "e2e: [$case_name] ran for $(awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s$(
+    [ -s "$run/esc_seconds" ] && echo ", ended $(cat "$run/esc_seconds") s after Esc")"
   touch "$run/stdout.txt" "$run/stderr.txt" "$run/datagrams.txt"
 }
 
@@ -279,6 +280,7 @@ else
   expect_truth --min-count 10 --first-within 4 --arm "$arm_limits" --hand "$hand_limits" --thumb "$thumb_limit"
   if grep -q "No more lines" "$run/stdout.txt"; then pass "the replay ran to its end"; else fail "the replay did not end"; fi
   expect_settings_unchanged
+  replay_end_after_esc=$(cat "$run/esc_seconds" 2>/dev/null || echo 4)
 fi
 
 # 2b. A replay that the stand-in driver cannot read to its end: the recording's frames, then
@@ -308,6 +310,29 @@ if [ -n "$fakenect_dir" ] && [ -d "$fakenect_dir" ]; then
   fi
   if [ "$(wc -l <"$run/datagrams.txt")" -gt 0 ]; then pass "tracked and sent before the end"; else fail "no datagrams"; fi
   expect_settings_unchanged
+fi
+
+# 2c. Esc while the replay waits out a long gap between two recorded timestamps (two seconds
+# of frames, then one a minute later): the program ends promptly, not after the gap. The
+# capture thread gets a second to stop, so the end may take that much longer than run 2's;
+# the limit allows 5 s more. Over five suite runs run 2 ended 0.8 to 7.8 s after Esc, with the
+# machine's load, and this run between 2 s sooner and 2.5 s later than run 2.
+prepare gapreplay "$settings_on"
+if [ -n "$fakenect_dir" ] && [ -d "$fakenect_dir" ]; then
+  recording="$work/gapreplay/recording"
+  mkdir -p "$recording"
+  head -n 60 "$work/replay/INDEX.txt" >"$recording/INDEX.txt"
+  while read -r file; do ln "$work/replay/$file" "$recording/$file"; done <"$recording/INDEX.txt"
+  late=d-62.000000-999999999.pgm
+  ln "$work/replay/$(tail -n 1 "$recording/INDEX.txt")" "$recording/$late"
+  echo "$late" >>"$recording/INDEX.txt"
+  launch 6 none LD_LIBRARY_PATH="$fakenect_dir" FAKENECT_PATH="$recording"
+  expect_status_0
+  after=$(cat "$run/esc_seconds" 2>/dev/null || echo none)
+  limit=$(awk -v r="${replay_end_after_esc:-4}" 'BEGIN { print r + 5 }')
+  if awk -v s="$after" -v l="$limit" 'BEGIN { exit !(s + 0 > 0 && s < l) }'; then pass "ended $after s after Esc"; else
+    fail "ended $after s after Esc (limit $limit)"
+  fi
 fi
 
 # 3a. A settings file that does not parse: nothing of it is applied ("send osc" stays off

@@ -317,3 +317,22 @@ TEST_F(KinectReplay, RecordingWithAShortDepthFileIsRefused) {
     EXPECT_FALSE(kinect.isConnected());
     EXPECT_FALSE(waitForFrame(kinect, 1.0));
 }
+
+// The stand-in waits out the gap between two recorded timestamps inside its event call,
+// where no stop request reaches the capture thread. Destroying the Kinect then, as the
+// program's end does after Esc, must not wait for the gap; the process then ends (the case
+// returns) with the thread still inside that wait.
+TEST_F(KinectReplay, DestructionDuringALongGapReturnsPromptly) {
+    record({uniformFrame(rawForCentimeters(100)), uniformFrame(rawForCentimeters(120))}, 60.0);
+    auto kinect = std::make_unique<ofxKinect>();
+    openKinect(*kinect);
+    ASSERT_TRUE(waitForFrame(*kinect));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // now inside the 60 s wait
+    EXPECT_TRUE(kinect->isConnected());
+
+    auto start = std::chrono::steady_clock::now();
+    kinect.reset();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+    // The driver context stays for the thread left inside it.
+    EXPECT_EQ(ofxKinect::numTotalDevices(), 1);
+}
