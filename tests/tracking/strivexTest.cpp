@@ -47,6 +47,12 @@ cv::Mat disc() {
 
 cv::Mat defaultScene() { return scenes::sceneRenderer::renderDepth(scenes::depthScene()); }
 
+cv::Mat nobodyInRange() {
+    scenes::depthScene nobody;
+    nobody.person = false;
+    return scenes::sceneRenderer::renderDepth(nobody);
+}
+
 // Arms for the rules of the arm line, joints and wrist. The ridge of a 30 px thick stroke
 // runs along its middle; the arm outline goes out along one side of that ridge and back
 // along the other, 2 to 4 px apart, with a point every 2 px.
@@ -136,6 +142,16 @@ protected:
         testing::internal::GetCapturedStdout();
     }
 
+    // As trackWith, with a smallest arm length of the case's own (the panel's slider would
+    // hand it over as a whole number) and the panel's defaults for the other arguments.
+    void trackWithMinArmLength(strivex& own, const cv::Mat& depth, float minArmLength) {
+        ofSetElapsedTimeOverride(10);
+        frame.load(depth);
+        testing::internal::CaptureStdout();
+        own.update(frame.depth, frame.bounds, 5, 11, 70, minArmLength, 0.6f);
+        testing::internal::GetCapturedStdout();
+    }
+
     ofControlPanel panel;
     strivex tracker;
     sceneFrame frame;
@@ -204,17 +220,39 @@ TEST_F(strivexTest, whitePixelFilterBlacksOutOnlyValue255InTheCallersImage) {
     }
 }
 
+// personTopY = 0.96 × personTopY + 0.04 × (0.85 × box top + 0.15 × centroid y) / height:
+// the straight arm's person box starts at y 83 and its centroid lies at y 277.8, so from 0.5
+// it becomes 0.48 + 0.04 × (70.55 + 41.67) / 480 = 0.48935. A frame that ends later (no
+// ridge line in the disc, whose box starts at y 146 and whose centroid lies at y 240) has
+// moved it too; a frame without a person keeps it.
+TEST_F(strivexTest, personTopFollowsTheBoxTopAndTheCentroidSlowly) {
+    struct Case {
+        const char* name;
+        cv::Mat depth;
+        float personTopY;
+    } cases[] = {
+        {"accepted arm", straightArm(), 0.48935f},
+        {"no ridge line", disc(), 0.96f * 0.5f + 0.04f * (0.85f * 146 + 0.15f * 240) / 480},
+        {"nobody in range", nobodyInRange(), 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        strivex own;
+        own.personTopY = 0.5f;
+        trackWith(own, c.depth);
+        EXPECT_NEAR(own.personTopY, c.personTopY, 2e-5f);
+    }
+}
+
 // Frames built to fail one test each: the frame is rejected with that test's text.
 TEST_F(strivexTest, rejectedFramesNameTheirReason) {
-    scenes::depthScene nobody;
-    nobody.person = false;
     struct Case {
         const char* name;
         cv::Mat depth;
         float minArmLength;
         std::string reason;
     } cases[] = {
-        {"nobody in range", scenes::sceneRenderer::renderDepth(nobody), 100, " REASON: No person in range "},
+        {"nobody in range", nobodyInRange(), 100, " REASON: No person in range "},
         // A disc's ridge shrinks to a speck, below the ridge lines' smallest area.
         {"no ridge line", disc(), 100, " REASON: no skeleton found "},
         // A stub of arm: its ridge line has 70 outline points, and 81 are needed at width 640.
@@ -298,9 +336,7 @@ TEST_F(strivexTest, acceptedArmFeedsTheModelOnlyAfterTheDelay) {
     EXPECT_FLOAT_EQ(tracker.foundSinceTime, 10);
     EXPECT_FLOAT_EQ(tracker.lastFoundTime, 10);
 
-    scenes::depthScene nobody;
-    nobody.person = false;
-    const cv::Mat empty = scenes::sceneRenderer::renderDepth(nobody);
+    const cv::Mat empty = nobodyInRange();
     for (float t = 10.5f; t < 12.7f; t += 0.5f) trackAt(t, empty);
     EXPECT_FALSE(tracker.bFound);
 
@@ -321,14 +357,62 @@ TEST_F(strivexTest, acceptedArmFeedsTheModelOnlyAfterTheDelay) {
     }
 }
 
+// The model is fed only when the arm has been held strictly longer than reacquireDelay: held
+// exactly as long (10 − 9.5 = 0.5 s, exact in floats) feeds nothing. A tracker that accepted
+// the frame before keeps its delay.
+TEST_F(strivexTest, armHeldExactlyTheDelayDoesNotFeedTheModel) {
+    struct Case {
+        const char* name;
+        float foundSinceTime;
+        bool fed;
+    } cases[] = {{"held exactly the delay", 9.5f, false}, {"held a moment longer", std::nextafter(9.5f, 0.0f), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        strivex own;
+        own.bFound = true;
+        own.foundSinceTime = c.foundSinceTime;
+        own.reacquireDelay = 0.5f;
+        own.depthShoulder = -1;
+        trackWith(own, straightArm());
+        ASSERT_TRUE(own.bFound) << own.reason;
+        ASSERT_EQ(own.reacquireDelay, 0.5f);
+        EXPECT_EQ(own.depthShoulder != -1, c.fed);
+    }
+}
+
+// depthPitch = 0.9 × depthPitch + 0.1 × (depthHand − depthShoulder clamped to −20 … 40). The
+// straight arm's shoulder sees only the arm's grey 140; the hand is painted a grey of its own.
+TEST_F(strivexTest, depthPitchFollowsTheClampedHandToShoulderDepth) {
+    struct Case {
+        int handGrey;
+        float pitch;
+    } cases[] = {
+        {200, 0.9f * 5 + 0.1f * 40},   // 60 counts as 40
+        {110, 0.9f * 5 - 0.1f * 20},   // -30 counts as -20
+        {150, 0.9f * 5 + 0.1f * 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handGrey);
+        cv::Mat depth = straightArm();
+        cv::Mat hand = depth(cv::Rect(0, 0, 190, 480));
+        hand.setTo(c.handGrey, hand > 0);
+        strivex own;
+        own.bFound = true;  // held since 0 s: the model is fed at once
+        own.model.depthPitch = 5;
+        trackWith(own, depth);
+        ASSERT_TRUE(own.bFound) << own.reason;
+        ASSERT_FLOAT_EQ(own.depthShoulder, 140);
+        ASSERT_FLOAT_EQ(own.depthHand, float(c.handGrey));
+        EXPECT_NEAR(own.model.depthPitch, c.pitch, 1e-5f);
+    }
+}
+
 TEST_F(strivexTest, reacquisitionDelayGrowsWithTheTimeLost) {
     struct Case {
         float lostFor;
         float delay;
     } cases[] = {{0.4f, 0}, {0.5f, 0}, {2.75f, 0.55f}, {5, 1.1f}, {8, 1.1f}};
-    scenes::depthScene nobody;
-    nobody.person = false;
-    const cv::Mat empty = scenes::sceneRenderer::renderDepth(nobody);
+    const cv::Mat empty = nobodyInRange();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lostFor);
         trackAt(20, defaultScene());
@@ -387,6 +471,50 @@ TEST(sortContoursLeft, ordersByTheSmallestX) {
     // A blob without points counts as reaching x = 100000.
     EXPECT_TRUE(sortContoursLeft(right, none));
     EXPECT_TRUE(sortContoursLeft(none, farRight));
+}
+
+// The straight arm's person has two ridge lines: the arm's (contour area 226) and the
+// torso's (176). Bars of 100 by 20 px above the head add one line each (area 41), rings of
+// radius 40 one each (area about 1190); none lies inside the person. With seven lines or
+// more the largest third go before the leftmost line inside the person is chosen: seven lose
+// two.
+TEST_F(strivexTest, manyRidgeLinesLoseTheirLargestThirdBeforeTheArmIsChosen) {
+    auto withBars = [](cv::Mat m, int count) {
+        for (int i = 0; i < count; i++) cv::rectangle(m, cv::Rect(10 + 120 * i, 20, 100, 20), 150, cv::FILLED);
+        return m;
+    };
+    auto withRings = [](cv::Mat m) {
+        cv::circle(m, {65, 300}, 40, 150, 30);
+        cv::circle(m, {220, 390}, 40, 150, 30);
+        return m;
+    };
+    struct Case {
+        const char* name;
+        cv::Mat depth;
+        int lines;
+        bool armChosen;
+    } cases[] = {
+        {"six lines: none goes", withBars(straightArm(), 4), 6, true},
+        {"seven lines: the arm's and the torso's go", withBars(straightArm(), 5), 7, false},
+        {"seven lines: the two rings go, the arm stays", withBars(withRings(straightArm()), 3), 7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        strivex own;
+        trackWith(own, c.depth);
+        ASSERT_EQ(own.lineFinder.nBlobs, c.lines);
+        if (c.armChosen) {
+            EXPECT_TRUE(own.bFound) << own.reason;
+            // The arm's line, which alone reaches out to the hand.
+            ASSERT_GT(own.chosenLine.size(), 0u);
+            float leftmost = own.chosenLine[0].x;
+            for (size_t i = 0; i < own.chosenLine.size(); i++) leftmost = std::min(leftmost, own.chosenLine[i].x);
+            EXPECT_LT(leftmost, 150);
+        } else {
+            EXPECT_FALSE(own.bFound);
+            EXPECT_EQ(own.reason, "REASON: all lines were too short");
+        }
+    }
 }
 
 // The hanging part of the arm (x 298 to 300, down to y 446) against the leg removal. The
@@ -498,11 +626,47 @@ TEST_F(strivexTest, boundsShareAtTheLimitRejectsTheArm) {
     EXPECT_TRUE(aboveLimit.bFound) << aboveLimit.reason;
 }
 
+// smoothedArmLength = 0.92 × smoothedArmLength + 0.08 × armLength, and a smoothed length
+// below minArmLength rejects the arm (200 then 100 would give 192: a minimum of 193 rejects,
+// 192 passes). The straight arm is 186.2 long: from 200 it gives 198.9, from 400 382.9. A
+// minimum equal to the smoothed length passes; the next float above it rejects, and the
+// length is smoothed all the same.
+TEST_F(strivexTest, smoothedArmLengthFollowsTheArmAndHoldsTheSmallestLength) {
+    strivex probe;
+    trackWithMinArmLength(probe, straightArm(), 0);
+    const float length = probe.armLength;
+    ASSERT_NEAR(length, 186.2f, 0.5f);
+
+    struct Case {
+        float before;
+        bool limitAbove;  // minArmLength the next float above the smoothed length, not equal to it
+    } cases[] = {{200, false}, {200, true}, {400, false}, {400, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + (c.limitAbove ? ", limit above" : ", limit equal"));
+        const float smoothed = 0.92f * c.before + 0.08f * length;
+        strivex measured;
+        measured.smoothedArmLength = c.before;
+        trackWithMinArmLength(measured, straightArm(), 0);
+        ASSERT_NEAR(measured.smoothedArmLength, smoothed, 1e-3f);
+
+        strivex own;
+        own.smoothedArmLength = c.before;
+        const float limit = measured.smoothedArmLength;
+        trackWithMinArmLength(own, straightArm(), c.limitAbove ? std::nextafter(limit, 1000.0f) : limit);
+        EXPECT_EQ(own.smoothedArmLength, limit);
+        EXPECT_EQ(own.bFound, !c.limitAbove) << own.reason;
+        if (c.limitAbove) {
+            EXPECT_EQ(own.reason, " REASON: arm length changed too quickly ");
+        }
+    }
+}
+
 // The elbow: the sharpest bend among points 1 to 4 of the last accepted frame's resampled
 // path, pulled 0.7 of the way to the lowest point of the middle third of this frame's path.
 // The dipping arm's path (96 points from the shoulder) is lowest in points 33 to 63 at the
 // bottom of the dip, near (273, 207.4); the hand's end (159, 237) is lower still but lies in
-// the last third.
+// the last third. The elbow moves before the angle test: the arm down the side, which that
+// test rejects, still moves it, toward its path's lowest middle point (397.3, 190.7).
 TEST_F(strivexTest, elbowIsPulledTowardTheLowestPointOfThePathsMiddleThird) {
     // Turns of 26.6, 63.4 and 45 degrees at points 1, 2 and 3: point 2 bends most.
     const ofPoint bent[] = {{420, 160, 0}, {400, 160, 0}, {380, 150, 0}, {380, 130, 0}, {360, 110, 0},
@@ -511,23 +675,31 @@ TEST_F(strivexTest, elbowIsPulledTowardTheLowestPointOfThePathsMiddleThird) {
     for (const ofPoint& p : bent) bentPath.addVertex(p);
     for (int i = 0; i < 10; i++) straightPath.addVertex(ofPoint(float(420 - 20 * i), 160, 0));
 
+    const cv::Mat downTheSide = withArm(armlessBody(), {{375, 175}, {330, 175}, {320, 440}});
+
     struct Case {
         const char* name;
+        cv::Mat depth;
         const ofPolyline& lastPath;
+        size_t pathSize;
+        bool accepted;
         ofVec3f elbow;
     } cases[] = {
         // 0.3 × (380, 150) + 0.7 × (273, 207.4)
-        {"bend at point 2", bentPath, {305.1f, 190.2f, 0}},
+        {"bend at point 2", dippingArm(), bentPath, 96, true, {305.1f, 190.2f, 0}},
         // No bend: point 0. 0.3 × (420, 160) + 0.7 × (273, 207.4)
-        {"no bend", straightPath, {317.1f, 193.2f, 0}},
+        {"no bend", dippingArm(), straightPath, 96, true, {317.1f, 193.2f, 0}},
+        // 0.3 × (380, 150) + 0.7 × (397.3, 190.7)
+        {"rejected by the angle test", downTheSide, bentPath, 166, false, {392.1f, 178.5f, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         strivex own;
         own.simplifiedPath = c.lastPath;
         own.resampledPath = c.lastPath;
-        trackWith(own, dippingArm());
-        ASSERT_EQ(own.armPath.size(), 96u);
+        trackWith(own, c.depth);
+        ASSERT_EQ(own.armPath.size(), c.pathSize);
+        ASSERT_EQ(own.bFound, c.accepted) << own.reason;
         EXPECT_NEAR(own.elbow.x, c.elbow.x, 1.5f);
         EXPECT_NEAR(own.elbow.y, c.elbow.y, 1.5f);
     }
