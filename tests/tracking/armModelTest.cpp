@@ -170,6 +170,35 @@ TEST_F(armModelTest, fullBlendGivesFittedSegmentLengths) {
     }
 }
 
+// The fitted joints, on one known arm: shoulder S (300, 200), elbow E (250, 250), wrist W
+// (118, 177), hand H (100, 190), given 30 times with t = 1 so that the wrist smoothers have
+// settled at 60/59 of the measurement: kw = (120.03, 180.05). The elbow is the mean of
+// S + 80 unit(E − S) = (243.43, 256.57) and kw + 110 unit(E − kw) = (216.89, 232.18), that is
+// e = (230.16, 244.38); the fitted elbow E1 = S + 80 unit(e − S) = (232.48, 242.90); the
+// wrist W1 = E1 + 110 unit(kw − e) = (137.49, 187.42); the hand W1 + 40 unit(H − kw) =
+// (101.67, 205.22), in the direction from the smoothed wrist, not from the fitted one (which
+// would give (97.59, 190.17)). An elbow from the shoulder alone would lie at (243.43, 256.57),
+// from the wrist alone at (225.40, 228.89). Both bends lie within their limits (-62.7, 56.7).
+TEST_F(armModelTest, fittedJointsComeFromTheShoulderAndTheSmoothedWrist) {
+    for (int i = 0; i < 30; i++) model.update({300, 200, 0}, {250, 250, 0}, {118, 177, 0}, {100, 190, 0}, 1);
+    struct Joint {
+        const char* name;
+        const ofVec3f& point;
+        ofVec3f expected;
+    } joints[] = {
+        {"shoulder", model.shoulder, {300, 200, 0}},
+        {"elbow", model.elbow, {232.48f, 242.90f, 0}},
+        {"wrist", model.wrist, {137.49f, 187.42f, 0}},
+        {"hand", model.hand, {101.67f, 205.22f, 0}},
+    };
+    for (const Joint& j : joints) {
+        EXPECT_NEAR(j.point.x, j.expected.x, 0.02f) << j.name;
+        EXPECT_NEAR(j.point.y, j.expected.y, 0.02f) << j.name;
+    }
+    EXPECT_NEAR(model.elbowAngle, -62.72, 0.01);
+    EXPECT_NEAR(model.wristAngle, 56.70, 0.01);
+}
+
 TEST_F(armModelTest, degenerateArmStillBlendsEveryJoint) {
     const ofVec3f p(200, 200, 0);
     placeArm(10, 10);
