@@ -237,17 +237,35 @@ TEST(guiBaseObject, xmlNameFromDisplayName) {
     }
 }
 
+// The four global colours, normal and selected, as every element starts with them.
 TEST(guiBaseObject, startsWithTheGlobalColours) {
     guiBaseObject e;
-    EXPECT_EQ(e.fgColor.getColorF(), gFgColor.getColorF());
-    simpleColor grey, blue, background;
+    struct Entry {
+        const char* name;
+        const guiColor& global;
+        const guiColor& own;
+        int normal[4];
+        int selected[4];
+    } table[] = {
+        {"foreground", gFgColor, e.fgColor, {130, 130, 130, 255}, {100, 140, 220, 255}},
+        {"background", gBgColor, e.bgColor, {30, 30, 30, 80}, {30, 30, 30, 80}},
+        {"outline", gOutlineColor, e.outlineColor, {70, 70, 70, 255}, {70, 70, 70, 255}},
+        {"text", gTextColor, e.textColor, {255, 255, 255, 255}, {255, 255, 255, 255}},
+    };
+    for (const Entry& c : table) {
+        SCOPED_TRACE(c.name);
+        simpleColor normal, selected;
+        normal.setColor(c.normal[0], c.normal[1], c.normal[2], c.normal[3]);
+        selected.setColor(c.selected[0], c.selected[1], c.selected[2], c.selected[3]);
+        EXPECT_EQ(c.global.color.getColorF(), normal.getColorF());
+        EXPECT_EQ(c.global.getSelectedColorF(), selected.getColorF());
+        EXPECT_TRUE(c.global.selectedSet);
+        EXPECT_EQ(c.own.color.getColorF(), normal.getColorF());
+        EXPECT_EQ(c.own.getSelectedColorF(), selected.getColorF());
+    }
+    simpleColor grey, blue;
     grey.setColor(130, 130, 130, 255);
     blue.setColor(100, 140, 220, 255);
-    background.setColor(30, 30, 30, 80);
-    EXPECT_EQ(e.fgColor.color.getColorF(), grey.getColorF());
-    EXPECT_EQ(e.fgColor.getSelectedColorF(), blue.getColorF());
-    EXPECT_EQ(e.bgColor.color.getColorF(), background.getColorF());
-    EXPECT_TRUE(gTextColor.selectedSet && gBgColor.selectedSet && gOutlineColor.selectedSet);
 
     // An element's own colour changes stay in that element.
     e.setForegroundColor(1, 2, 3, 4);

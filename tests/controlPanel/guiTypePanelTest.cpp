@@ -230,8 +230,14 @@ TEST(guiTypePanel, dragsReachSelectedControlsUnlessLocked) {
     EXPECT_FLOAT_EQ(slider.value.getValueF(0), 51) << "a released tab ignores drags";
 }
 
+// The global colours have equal normal and selected backgrounds and outlines, so the panel's
+// own are given distinct selected ones before its setup.
 TEST(guiTypePanel, setupKeepsBackgroundAndOutlineWhenSelected) {
     guiTypePanel panel;
+    panel.setBackgroundSelectColor(200, 0, 0, 255);
+    panel.setOutlineSelectColor(0, 200, 0, 255);
+    ASSERT_NE(panel.bgColor.getSelectedColorF(), panel.bgColor.color.getColorF());
+    ASSERT_NE(panel.outlineColor.getSelectedColorF(), panel.outlineColor.color.getColorF());
     panel.setup("p");
     panel.setSelected();
     EXPECT_EQ(panel.bgColor.getColorF(), panel.bgColor.color.getColorF());
