@@ -158,6 +158,111 @@ TEST_F(panelElementDrawing, chartDrawsItsHistoryAsALine) {
     EXPECT_FALSE(near(f.at(290, lineY), kBlue, 8)) << "nine slots of ten: the line stops short of the edge";
 }
 
+// A chart of 10 slots over a hit area of 200 by 100 at (100, 118), without samples.
+void setUpChart(guiTypeChartPlotter& chart, float* value, float min, float max) {
+    chart.name = "fps";
+    chart.var = guiStatVarPointer("app fps", value, 2, true, 2);
+    chart.min = min;
+    chart.max = max;
+    chart.historyLength = 10;
+    chart.setPosition(100, 100);
+    chart.hitArea.width = 200;
+    chart.hitArea.height = 100;
+    chart.updateText();
+    chart.var.valueText = "74.50";
+}
+
+// The rows of a column in which the chart's line shows.
+std::vector<int> lineRowsAt(const Frame& f, int x) {
+    std::vector<int> rows;
+    for (int y = 0; y < f.height; y++) {
+        if (near(f.at(x, y), kBlue, 8)) rows.push_back(y);
+    }
+    return rows;
+}
+
+// Samples above max lie on the top edge (y 118), samples below min on the bottom edge
+// (y 218), and with min equal to max every sample lies on the bottom edge. The outline,
+// drawn last along the same edges, is made see-through so that the edge rows show the line.
+TEST_F(panelElementDrawing, chartPinsItsSamplesToItsEdges) {
+    constexpr int top = 118, bottom = 218;
+    struct Case {
+        const char* name;
+        float min, max;
+        std::vector<float> samples;
+        std::vector<int> rows;  // the row of each slot's sample
+    } cases[] = {
+        {"above max, then below min", 0, 100, {150, 150, 150, 150, 150, -50, -50, -50, -50, -50},
+         {top, top, top, top, top, bottom, bottom, bottom, bottom, bottom}},
+        {"min equal to max", 50, 50, {0, 100, 50, 20, 80, 0, 100, 50, 20, 80},
+         {bottom, bottom, bottom, bottom, bottom, bottom, bottom, bottom, bottom, bottom}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float value = 0;
+        guiTypeChartPlotter chart;
+        setUpChart(chart, &value, c.min, c.max);
+        ASSERT_FLOAT_EQ(chart.hitArea.y, top);
+        chart.outlineColor.setColor(70, 70, 70, 0);
+        chart.history = c.samples;
+        clear();
+        ofEnableAlphaBlending();
+        chart.render();
+        Frame f = frame();
+        // Between two slots on the same row the line runs along that row, and nowhere else.
+        for (size_t i = 0; i + 1 < c.rows.size(); i++) {
+            if (c.rows[i] != c.rows[i + 1]) continue;
+            const int x = 100 + 20 * int(i) + 10;
+            const std::vector<int> rows = lineRowsAt(f, x);
+            ASSERT_FALSE(rows.empty()) << "slot " << i;
+            EXPECT_GE(rows.front(), c.rows[i] - 1) << "slot " << i;
+            EXPECT_LE(rows.back(), c.rows[i] + 1) << "slot " << i;
+        }
+        int outside = 0;
+        for (int x = 0; x < kWidth; x++) {
+            for (int y : lineRowsAt(f, x)) outside += y < top - 1 || y > bottom + 1;
+        }
+        EXPECT_EQ(outside, 0) << "line pixels above or below the chart";
+    }
+}
+
+// "max: " and "min: " with the bounds as whole numbers, as the same text drawn on its own
+// at the labels' places shows them.
+TEST_F(panelElementDrawing, chartLabelsItsBoundsWithoutDecimals) {
+    float value = 74.5f;
+    guiTypeChartPlotter chart;
+    setUpChart(chart, &value, 5, 80);
+    const float left = chart.hitArea.x, bottom = chart.hitArea.y + chart.hitArea.height;
+    const float line = chart.displayText.getTextSingleLineHeight();
+    clear();
+    chart.render();
+    Frame drawn = frame();
+
+    clear();
+    ofSetColor(255);
+    chart.displayText.renderString("max: 80", left + 2, chart.hitArea.y + line + 2);
+    chart.displayText.renderString("min: 5", left + 2, bottom - 8);
+    Frame expected = frame();
+
+    const struct {
+        const char* name;
+        int y0, y1;
+    } bands[] = {{"max", int(chart.hitArea.y) + 1, int(chart.hitArea.y + line) + 6},
+                 {"min", int(bottom - 8 - line), int(bottom) - 4}};
+    for (const auto& band : bands) {
+        int ink = 0, differing = 0;
+        for (int y = band.y0; y < band.y1; y++) {
+            for (int x = int(left) + 1; x < int(left + chart.hitArea.width); x++) {
+                const bool textDrawn = drawn.at(x, y).r > 128, textExpected = expected.at(x, y).r > 128;
+                ink += textExpected;
+                differing += textDrawn != textExpected;
+            }
+        }
+        EXPECT_GT(ink, 20) << band.name;
+        EXPECT_EQ(differing, 0) << band.name;
+    }
+}
+
 TEST_F(panelElementDrawing, imageViewDrawsItsSourceIntoItsHitArea) {
     solidSource source;
     guiTypeDrawable view;
