@@ -337,11 +337,21 @@ bool isPlainStamp(const std::string& stamp) {
 }
 
 TEST_F(controlPanelSettings, aDatedCopyGoesNextToTheSettingsFile) {
-    const std::pair<const char*, const char*> cases[] = {{"controlPanelSettings.xml", ""}, {"presets/a.xml", "presets/"}};
-    for (const auto& c : cases) {
-        fs::create_directories(data("presets"));
-        panel.loadSettings(c.first);
+    struct Case {
+        const char* file;
+        const char* folder;
+        const char* prefix;
+    } cases[] = {
+        {"controlPanelSettings.xml", "", ""},
+        {"presets/a.xml", "presets/", ""},
+        {"controlPanelSettings.xml", "", "take-"},
+    };
+    fs::create_directories(data("presets"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ", prefix '" + c.prefix + "'");
+        panel.loadSettings(c.file);
         panel.bTimestampedSave = true;
+        panel.timestampPrefix = c.prefix;
         std::string before, after;
         for (int attempt = 0; attempt < 3; attempt++) {
             before = localStamp();
@@ -350,17 +360,11 @@ TEST_F(controlPanelSettings, aDatedCopyGoesNextToTheSettingsFile) {
             if (before == after) break;
         }
         ASSERT_EQ(before, after);
-        fs::path copy = data(std::string(c.second) + before + ".xml");
+        fs::path copy = data(std::string(c.folder) + c.prefix + before + ".xml");
         ASSERT_TRUE(fs::exists(copy)) << copy;
-        EXPECT_EQ(readFile(copy), readFile(data(c.first)));
+        EXPECT_EQ(readFile(copy), readFile(data(c.file)));
         EXPECT_TRUE(isPlainStamp(before)) << before;
     }
-
-    panel.timestampPrefix = "take-";
-    panel.loadSettings("controlPanelSettings.xml");
-    std::string stamp = localStamp();
-    panel.saveSettings();
-    EXPECT_TRUE(fs::exists(data("take-" + stamp + ".xml")) || stamp != localStamp());
 }
 
 }  // namespace
