@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -28,6 +30,47 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 };
+
+// An interface listing of the test's own: while it lives, an "ifconfig" that prints it comes
+// first on PATH, so the listing command sees it in place of the machine's interfaces.
+class fixedInterfaceListing {
+public:
+    explicit fixedInterfaceListing(const std::string& listing) {
+        const char* path = std::getenv("PATH");
+        oldPath = path ? path : "";
+        char pattern[] = "/tmp/strivexListingXXXXXX";
+        if (mkdtemp(pattern) == nullptr) return;
+        folder = pattern;
+        {
+            std::ofstream out(folder / "ifconfig", std::ios::binary | std::ios::trunc);
+            out << "#!/bin/sh\ncat <<'END_OF_LISTING'\n" << listing << "END_OF_LISTING\n";
+        }
+        std::filesystem::permissions(folder / "ifconfig", std::filesystem::perms::owner_all);
+        setenv("PATH", (folder.string() + ":" + oldPath).c_str(), 1);
+    }
+    ~fixedInterfaceListing() {
+        setenv("PATH", oldPath.c_str(), 1);
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+    }
+    fixedInterfaceListing(const fixedInterfaceListing&) = delete;
+    fixedInterfaceListing& operator=(const fixedInterfaceListing&) = delete;
+
+private:
+    std::filesystem::path folder;
+    std::string oldPath;
+};
+
+// A listing as net-tools prints it, of a documentation-range interface and the loopback
+// one; its only broadcast address is 192.0.2.255, on its last line.
+inline const char* documentationListing() {
+    return "lo: flags=73<UP,LOOPBACK,RUNNING>  mtu 65536\n"
+           "        inet 127.0.0.1  netmask 255.0.0.0\n"
+           "        loop  txqueuelen 1000  (Local Loopback)\n"
+           "eth0: flags=4163<UP,BROADCAST,RUNNING,MULTICAST>  mtu 1500\n"
+           "        ether 02:00:00:00:00:01  txqueuelen 1000  (Ethernet)\n"
+           "        inet 192.0.2.17  netmask 255.255.255.0  broadcast 192.0.2.255\n";
+}
 
 // A UDP socket bound to a free port on the loopback address.
 class loopbackReceiver {

@@ -104,16 +104,19 @@ TEST(OscDestination, TheListingFileReplacesALinkAndNeverBlocks) {
     EXPECT_EQ(host, "127.0.0.1");
 }
 
+// The listing's lines with "inet" go to the file, which replaces what was there.
 TEST(OscDestination, DiscoverWritesTheListingAndReadsItBack) {
     appTest::dataFolder data;
+    appTest::fixedInterfaceListing listing(appTest::documentationListing());
     data.write("ip.txt", "stale text from an earlier start that is longer than the listing could be ...");
     std::string host = "unset";
     int port = 0;
-    const std::string listing = oscDestination::runCommand(oscDestination::listingCommand);
     oscDestination::discover(host, port);
 
-    EXPECT_EQ(data.read("ip.txt"), listing);
-    EXPECT_EQ(host, oscDestination::hostFromListing(listing));
+    EXPECT_EQ(data.read("ip.txt"),
+              "        inet 127.0.0.1  netmask 255.0.0.0\n"
+              "        inet 192.0.2.17  netmask 255.255.255.0  broadcast 192.0.2.255\n");
+    EXPECT_EQ(host, "192.0.2.255");
     EXPECT_EQ(port, 9555);
 }
 

@@ -243,12 +243,15 @@ TEST_F(testAppTest, SecondSettingsLoadGivesTheControlsTheirStoredValues) {
     EXPECT_EQ(app->gui.getValueI("clipMin"), 80);  // not in the file: the default
 }
 
+// Nothing is sent: "send osc" is off without a settings file.
 TEST_F(testAppTest, DestinationIsTheListingsBroadcastAddressWithTheOverridesPort) {
+    appTest::fixedInterfaceListing listing(appTest::documentationListing());
     data.write("oscIP.xml", "<port>9000</port>\n");
     testing::internal::CaptureStdout();
     app->setup();
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(app->oscHost, oscDestination::hostFromListing(data.read("ip.txt")));
+    EXPECT_FALSE(oscSetup);
+    EXPECT_EQ(app->oscHost, "192.0.2.255");
     EXPECT_EQ(app->oscPort, 9000);
 }
 
@@ -435,6 +438,119 @@ TEST_F(updateCaptureTest, SendsTheModelOnHeldFramesAndFollowsTheGroundTruth) {
         EXPECT_LE(median, m.median) << m.name;
         EXPECT_LE(p90, m.p90) << m.name;
     }
+}
+
+// The tilt step of updateCapture starts from the Kinect's target tilt and its angle goes to
+// the Kinect's motor. An initialised Kinect object keeps the angle asked of it, device or
+// not. A frame without a person leaves the tracker's personTopY and lastFoundTime as set
+// here: an arm accepted a second ago, the person's top at 0.10 (above "kinectTopPt" 0.15)
+// or at 0.50 (below "kinectBotPt" 0.45). A step is a tenth of the range -30 to 30.
+TEST_F(updateCaptureTest, TiltStepStartsFromTheKinectsTargetAndTurnsItsMotor) {
+    ofSetElapsedTimeOverride(100);
+    setupApp();
+    liveInput& input = app->input;
+    if (!input.kinect.init(false, false, false)) GTEST_SKIP() << "no USB access here: the driver context cannot be made";
+    const cv::Mat black = cv::Mat::zeros(480, 640, CV_8UC1);
+    input.depthImage.allocate(640, 480);
+    ofxCvGrayscaleImage current;
+    current.allocate(640, 480);
+
+    struct Case {
+        const char* name;
+        float target, personTop, angle;
+    } cases[] = {
+        {"top too high: a step up from -12", -12, 0.10f, -6},
+        {"top too low: a step down from 12", 12, 0.50f, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input.kinect.setCameraTiltAngle(c.target);
+        input.nextTiltTime = 0;
+        strivex& tracker = app->tracker;
+        tracker.lastFoundTime = 99;
+        tracker.lastPersonSeenTime = 100;
+        tracker.personTopY = c.personTop;
+        input.depthImage.setFromPixels(black.data, 640, 480);
+        current = input.depthImage;
+        boundsMaskMaker::make(current, input.boundsImage);
+        testing::internal::CaptureStdout();
+        app->updateCapture(input, tracker, app->handTrack, false);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(tracker.reason, " REASON: No person in range ");
+        EXPECT_NEAR(input.kinect.getTargetCameraTiltAngle(), c.angle, 1e-4f);
+        EXPECT_FLOAT_EQ(input.nextTiltTime, 103);
+    }
+}
+
+// With bMirror the tracker works on mirrored copies of the capture input's depth and bounds
+// images, which stay as they were: a person reaching to the right in the picture is tracked
+// reaching left. Once the arm is held, the hand step gets a fresh mirrored copy of the depth
+// image, with the white pixels that the tracker's filter blacked out in its own.
+TEST_F(updateCaptureTest, MirroredCallTracksMirroredCopiesAndLeavesTheInputAlone) {
+    ofSetElapsedTimeOverride(10);
+    setupApp();
+    element(app->gui, "bFilterWhitePixels")->setValue(1, 0);
+    cv::Mat scene = scenes::sceneRenderer::renderDepth(scenes::sceneSequence().scene(0));
+    scene(cv::Rect(10, 10, 3, 3)).setTo(255);
+    cv::Mat picture;
+    cv::flip(scene, picture, 1);
+
+    liveInput& input = app->input;
+    input.depthImage.allocate(640, 480);
+    ofxCvGrayscaleImage current;
+    current.allocate(640, 480);
+    const strivex& tracker = app->tracker;
+    bool held = false;
+    for (int i = 0; i < 60 && !held; i++) {
+        const float now = 10 + i / 30.0f;
+        ofSetElapsedTimeOverride(now);
+        input.depthImage.setFromPixels(picture.data, 640, 480);
+        current = input.depthImage;
+        boundsMaskMaker::make(current, input.boundsImage);
+        const cv::Mat bounds = input.boundsImage.getCvMat().clone();
+
+        testing::internal::CaptureStdout();
+        app->updateCapture(input, app->tracker, app->handTrack, true);
+        testing::internal::GetCapturedStdout();
+
+        ASSERT_TRUE(tracker.bFound) << "frame " << i << ": " << tracker.reason;
+        held = now - tracker.foundSinceTime > tracker.reacquireDelay;
+        EXPECT_EQ(cv::countNonZero(input.depthImage.getCvMat() != picture), 0) << "frame " << i;
+        EXPECT_EQ(cv::countNonZero(input.boundsImage.getCvMat() != bounds), 0) << "frame " << i;
+        // The mirrored bounds, thresholded by the tracker at "blur_bounds_thresh".
+        cv::Mat mirroredBounds;
+        cv::flip(bounds, mirroredBounds, 1);
+        const cv::Mat thresholded = mirroredBounds > app->gui.getValueI("blur_bounds_thresh");
+        EXPECT_EQ(cv::countNonZero(input.mirroredBoundsImage.getCvMat() != thresholded), 0) << "frame " << i;
+        cv::Mat filtered = scene.clone();
+        filtered.setTo(0, scene == 255);
+        EXPECT_EQ(cv::countNonZero(tracker.depthCopy.getCvMat() != filtered), 0) << "frame " << i;
+        // Refilled for the hand step once the arm is held; as the tracker left it before.
+        EXPECT_EQ(cv::countNonZero(input.mirroredDepthImage.getCvMat() != (held ? scene : filtered)), 0)
+            << "frame " << i;
+    }
+    ASSERT_TRUE(held);
+
+    // The hand step's mask is the one the hand tracker makes of the scene as the tracker saw
+    // it, not of the picture as it came.
+    auto handMaskOf = [&](const cv::Mat& depth8) {
+        ofxCvGrayscaleImage image;
+        image.setFromPixels(depth8.data, 640, 480);
+        handTracker hand;
+        armModel model;
+        testing::internal::CaptureStdout();
+        hand.updateAlt2(image, model, tracker.handRect.getCenter(), tracker.handRect.width,
+                        app->gui.getValueI("backHandCuttof"), float(app->gui.getValueI("thumbAngleThresh2")),
+                        float(app->gui.getValueI("thumbAngleThresh2Inner")), app->gui.getValueI("handNumPts"),
+                        app->gui.getValueF("avgThumbLen"));
+        testing::internal::GetCapturedStdout();
+        return hand.handMask.getCvMat().clone();
+    };
+    const cv::Mat expected = handMaskOf(scene);
+    const cv::Mat unmirrored = handMaskOf(picture);
+    ASSERT_GT(cv::countNonZero(expected), 100);
+    ASSERT_GT(cv::countNonZero(expected != unmirrored), 100);
+    EXPECT_EQ(cv::countNonZero(app->handTrack.handMask.getCvMat() != expected), 0);
 }
 
 }  // namespace
