@@ -199,14 +199,18 @@ expect_no_datagrams() {
   if [ "$count" -eq 0 ]; then pass "no datagrams"; else fail "$count datagrams"; fi
 }
 
-# The panel: a good share of the window is not black, and the selected tab's fill
-# (100, 140, 220) shows.
+# expect_panel person|empty [X Y]: a good share of the window is not black, the selected
+# tab's fill (100, 140, 220) shows, and the capture input's image view "preview" shows the
+# person, lit on a black background, or nothing at all. The view is 200 by 150 with its
+# corner at X Y in the screenshot: 14 250 with the panel font, 14 282 with bitmap text; the
+# share of lit pixels is taken 2 pixels inside its edges.
 expect_panel() {
+  local want=$1 x=${2:-14} y=${3:-250}
   if [ ! -s "$run/shot.png" ]; then
     fail "no screenshot"
     return
   fi
-  local lit tab
+  local lit tab preview
   lit=$("$convert" "$run/shot.png" -colorspace gray -threshold 2% -format '%[fx:mean]' info: 2>/dev/null)
   tab=$("$convert" "$run/shot.png" -format %c histogram:info:- 2>/dev/null | grep -ci '#648CDC')
   if awk -v l="$lit" 'BEGIN { exit !(l > 0.05) }' && [ "$tab" -gt 0 ]; then
@@ -214,6 +218,20 @@ expect_panel() {
   else
     fail "screenshot does not show the panel (share of lit pixels $lit, tab colour found: $tab)"
   fi
+  preview=$("$convert" "$run/shot.png" -crop "196x146+$((x + 2))+$((y + 2))" +repage -colorspace gray -threshold 1% \
+    -format '%[fx:mean]' info: 2>/dev/null)
+  case $want in
+    person)
+      if awk -v p="$preview" 'BEGIN { exit !(p > 0.05 && p < 0.5) }'; then
+        pass "the preview shows the person (share of lit pixels $preview)"
+      else
+        fail "the preview does not show the person (share of lit pixels $preview)"
+      fi
+      ;;
+    empty)
+      if [ "$preview" = 0 ]; then pass "the preview is black"; else fail "the preview shows something (share of lit pixels $preview)"; fi
+      ;;
+  esac
 }
 
 expect_black_window() {
@@ -251,7 +269,7 @@ expect_lines "font loaded okay!" 1
 expect_lines "setting up osc on: 127.0.0.1 port $port" 1
 [ "$(grep -c "setting up osc on: " "$run/stdout.txt")" -eq 1 ] || fail "more than one osc set-up line"
 expect_truth --min-count 20 --first-within 6 --arm "$arm_limits" --hand "$hand_limits" --thumb "$thumb_limit"
-expect_panel
+expect_panel person
 expect_settings_unchanged
 if [ -e "$run/bin/data/ip.txt" ]; then pass "ip.txt written"; else fail "no ip.txt"; fi
 
@@ -279,6 +297,7 @@ else
   expect_lines "setting up osc on: 127.0.0.1 port $port" 1
   expect_truth --min-count 10 --first-within 4 --arm "$arm_limits" --hand "$hand_limits" --thumb "$thumb_limit"
   if grep -q "No more lines" "$run/stdout.txt"; then pass "the replay ran to its end"; else fail "the replay did not end"; fi
+  expect_panel person
   expect_settings_unchanged
   replay_end_after_esc=$(cat "$run/esc_seconds" 2>/dev/null || echo 4)
 fi
@@ -343,7 +362,7 @@ launch 5 none
 expect_status_0
 [ "$(grep -c "setting up osc on: " "$run/stdout.txt")" -eq 0 ] && pass "nothing applied" || fail "osc was set up"
 expect_no_datagrams
-expect_panel
+expect_panel person
 expect_settings_unchanged
 
 # 3b. No movie: the player says so, the program shows its panel and tracks nothing.
@@ -355,7 +374,7 @@ if grep -q "cannot load movie .*kinectTest.mov" "$run/stderr.txt"; then pass "mi
   fail "missing movie not reported"
 fi
 expect_no_datagrams
-expect_panel
+expect_panel empty
 
 # 3c. No font: the panel says so and draws with bitmap text; the tracking goes on.
 prepare nofont "$settings_on"
@@ -364,7 +383,7 @@ launch 7 none
 expect_status_0
 expect_lines "ahhhhhh why does my font no work!" 1
 expect_lines "font loaded okay!" 0
-expect_panel
+expect_panel person 14 282
 if [ "$(wc -l <"$run/datagrams.txt")" -gt 0 ]; then pass "still sending"; else fail "no datagrams"; fi
 
 echo "e2e: $(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f", b - a }') s in all, $failures failure(s)"
