@@ -1,8 +1,10 @@
 #pragma once
 
-// Reading back what a test drew: the back buffer of the current window, before any swap.
+// Reading back what a test drew: the framebuffer object bound for reading (see
+// glOffscreenTarget.h), or else the back buffer of the current window, before any swap.
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstdlib>
 #include <ostream>
@@ -25,7 +27,9 @@ class Frame {
 public:
     Frame(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4) {
         glFinish();
-        glReadBuffer(GL_BACK);
+        GLint target = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &target);
+        glReadBuffer(target != 0 ? GL_COLOR_ATTACHMENT0 : GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "glOffscreenTarget.h"
 #include "ofPolyline.h"
 
 namespace {
@@ -25,7 +26,7 @@ void pinGlDrivers() {
         nullptr);
 }
 
-// A small window whose back buffer the tests draw into and read back.
+// A small window; the tests draw into a framebuffer object of its size and read that back.
 class ofPolylineDraw : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -37,9 +38,12 @@ protected:
         glutInitWindowSize(kSize, kSize);
         glutCreateWindow(name);
         pinGlDrivers();
+        target = glOffscreenTarget::bindNew(kSize, kSize);
     }
 
     void SetUp() override {
+        ASSERT_NE(target, 0u) << "no framebuffer object in this context";
+        glOffscreenTarget::bind(target);
         glViewport(0, 0, kSize, kSize);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -61,10 +65,12 @@ protected:
     std::vector<unsigned char> readBack() {
         glFinish();
         std::vector<unsigned char> rgba(size_t(kSize * kSize * 4));
-        glReadBuffer(GL_BACK);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
         glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         return rgba;
     }
+
+    static inline GLuint target = 0;
 
     static ofPolyline square(bool closed) {
         ofPolyline line;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "glOffscreenTarget.h"
 #include "ofAppRunner.h"
 #include "ofEvents.h"
 #include "ofGraphics.h"
@@ -30,7 +31,10 @@ public:
     explicit ProbeApp(bool byEsc) : esc(byEsc) {}
     ~ProbeApp() override { say("deleted"); }
 
+    // Drawn into a framebuffer object, so that the pixels read back are the ones drawn
+    // whichever windows cover this one.
     void setup() override {
+        if (glOffscreenTarget::bindNew(ofGetWidth(), ofGetHeight()) == 0) say("no framebuffer object");
         ofBackground(0, 0, 255);
         say("setup");
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "glOffscreenTarget.h"
 #include "glPixels.h"
 #include "ofAppRunner.h"
 #include "ofEvents.h"
@@ -158,10 +159,16 @@ TEST_F(Loop, SetupOnceThenUpdateAndDrawEveryFrameThenExitAndDeletion) {
     EXPECT_FALSE(ofAppGlutWindow::isLooping());
 }
 
+// The frames are drawn into a framebuffer object of the window's size, so what is read back
+// is what was drawn whichever windows cover this one.
 TEST_F(Loop, EveryFrameStartsClearedToTheBackground) {
     Rgb drawn, nextFrame;
+    GLuint target = 0;
     auto* app = new ScriptedApp;
-    app->onSetup = [] { ofBackground(0, 0, 255); };
+    app->onSetup = [&] {
+        target = glOffscreenTarget::bindNew(kWidth, kHeight);
+        ofBackground(0, 0, 255);
+    };
     app->onDraw = [&](int frame) {
         if (frame == 0) {
             ofSetColor(255, 0, 0);
@@ -173,6 +180,7 @@ TEST_F(Loop, EveryFrameStartsClearedToTheBackground) {
         }
     };
     EXPECT_EQ(run(app), 0);
+    EXPECT_NE(target, 0u);
     EXPECT_TRUE(near(drawn, {255, 0, 0})) << drawn;
     EXPECT_TRUE(near(nextFrame, {0, 0, 255})) << nextFrame;
 }
@@ -297,8 +305,12 @@ TEST_F(Loop, TexturesAndFontsDrawInEveryWindowTheyMeet) {
     for (int window = 0; window < 2; ++window) {
         Rgb texel;
         int ink = 0;
+        GLuint target = 0;
         auto* app = new ScriptedApp;
-        app->onSetup = [] { ofBackground(0, 0, 0); };
+        app->onSetup = [&] {
+            target = glOffscreenTarget::bindNew(kWidth, kHeight);
+            ofBackground(0, 0, 0);
+        };
         app->onDraw = [&](int) {
             ofSetColor(255);
             texture.draw(0, 0, 20, 20);
@@ -309,6 +321,7 @@ TEST_F(Loop, TexturesAndFontsDrawInEveryWindowTheyMeet) {
             ofExit(0);
         };
         run(app);
+        EXPECT_NE(target, 0u) << "window " << window;
         EXPECT_TRUE(near(texel, {160, 160, 160})) << "window " << window << ": " << texel;
         EXPECT_GT(ink, 50) << "window " << window;
     }
