@@ -58,10 +58,12 @@ double percentile(std::vector<double> values, double p) {
     return values[size_t(std::lround(p * double(values.size() - 1)))];
 }
 
-// A data folder with the font, and an application object whose globals start fresh.
+// A data folder with the font, a fixed interface listing in place of the machine's, and an
+// application object whose globals start fresh.
 class testAppTest : public testing::Test {
 protected:
     appTest::dataFolder data;
+    appTest::fixedInterfaceListing listing{appTest::documentationListing()};
     std::unique_ptr<testApp> app;
     ofLogLevel oldLevel = ofGetLogLevel();
 
@@ -245,7 +247,6 @@ TEST_F(testAppTest, SecondSettingsLoadGivesTheControlsTheirStoredValues) {
 
 // Nothing is sent: "send osc" is off without a settings file.
 TEST_F(testAppTest, DestinationIsTheListingsBroadcastAddressWithTheOverridesPort) {
-    appTest::fixedInterfaceListing listing(appTest::documentationListing());
     data.write("oscIP.xml", "<port>9000</port>\n");
     testing::internal::CaptureStdout();
     app->setup();
