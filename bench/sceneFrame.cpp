@@ -1,8 +1,8 @@
 #include "sceneFrame.h"
 
-
 #include "boundsMaskMaker.h"
 #include "ofUtils.h"
+#include "trackingStep.h"
 
 void sceneFrame::load(const cv::Mat& depth8) {
     CV_Assert(depth8.type() == CV_8UC1 && depth8.isContinuous());
@@ -13,26 +13,10 @@ void sceneFrame::load(const cv::Mat& depth8) {
     boundsMaskMaker::make(current, bounds);
 }
 
-void sceneFrame::track(strivex& tracker, ofControlPanel& panel) {
-    tracker.model.elbowSmooth = panel.getValueF("elbowSmooth");
-    tracker.model.shoulderSmooth = panel.getValueF("shoulderSmooth");
-    tracker.model.wristSmooth = panel.getValueF("wristSmooth");
-    float maxPercentInPoly = panel.getValueF("maxPercentInPoly");
-    float minArmLength = float(panel.getValueI("minArmLength"));
-    int smoothThresh = panel.getValueI("smoothThresh");
-    int smoothAmnt = panel.getValueI("smoothAmnt");
-    int numSegments = panel.getValueI("numSegments");
-    tracker.update(depth, bounds, numSegments, smoothAmnt, smoothThresh, minArmLength, maxPercentInPoly);
-}
+void sceneFrame::track(strivex& tracker, ofControlPanel& panel) { trackingStep::trackArm(panel, tracker, depth, bounds); }
 
 bool sceneFrame::trackHand(strivex& tracker, handTracker& hand, ofControlPanel& panel) {
-    if (!tracker.bFound || !(ofGetElapsedTimef() - tracker.foundSinceTime > tracker.reacquireDelay)) return false;
-    float thumbLenFactor = panel.getValueF("avgThumbLen");
-    int steps = panel.getValueI("handNumPts");
-    float valleyAngle = float(panel.getValueI("thumbAngleThresh2Inner"));
-    float tipAngle = float(panel.getValueI("thumbAngleThresh2"));
-    int backCutoff = panel.getValueI("backHandCuttof");
-    hand.updateAlt2(depth, tracker.model, tracker.handRect.getCenter(), tracker.handRect.width, backCutoff, tipAngle,
-                    valleyAngle, steps, thumbLenFactor);
+    if (!trackingStep::handIsDue(tracker, ofGetElapsedTimef())) return false;
+    trackingStep::trackHand(panel, tracker, hand, depth);
     return true;
 }

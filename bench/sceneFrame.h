@@ -13,12 +13,10 @@ class sceneFrame {
 public:
     // Copies an 8-bit depth frame in and makes a fresh bounds mask from it.
     void load(const cv::Mat& depth8);
-    // The arm tracker's step of the frame loop: the model's smoothing factors and the
-    // tracker's arguments from the panel, then strivex::update on this frame.
+    // The arm tracker's step of the frame loop (trackingStep::trackArm) on this frame.
     void track(strivex& tracker, ofControlPanel& panel);
-    // The hand step that follows it: once the arm is accepted and held longer than the
-    // tracker's reacquireDelay, handTracker::updateAlt2 in the tracker's hand region with
-    // the panel's values. Returns whether it ran.
+    // The hand step that follows it, once trackingStep::handIsDue at the clock's time
+    // (trackingStep::trackHand on this frame's depth image). Returns whether it ran.
     bool trackHand(strivex& tracker, handTracker& hand, ofControlPanel& panel);
 
     ofxCvGrayscaleImage depth;

@@ -15,6 +15,8 @@
 #include "oscDestination.h"
 #include "thumbRules.h"
 #include "tiltControl.h"
+#include "trackingStep.h"
+#include "tuningControls.h"
 
 ofControlPanel* guiPtr = nullptr;
 trackerManager* trackManPtr = nullptr;
@@ -95,55 +97,22 @@ void testApp::setupCapture() {
 }
 
 void testApp::addTuningControls() {
-    gui.addToggle("send osc", "sendOSC", false);
-    gui.addToggle("flip horiz", "flipVideoH", false);
-    gui.addToggle("flip vert", "flipVideoV", false);
-    gui.addSlider("clipMin (cm)", "clipMin", 80, 0, 400, true);
-    gui.addSlider("clipMax (cm)", "clipMax", 180, 0, 400, true);
-    gui.addToggle("filter 255 pixels", "bFilterWhitePixels", false);
+    tuningControls::add(gui, tuningControls::capture);
     gui.addDrawableRect("preview", &input.depthImage, 200, 150);
     gui.addDrawableRect("body thresh", &input.boundsImage, 200, 150);
-    gui.addSlider("arm smoothAmnt", "smoothAmnt", 11, 3, 20, true);
-    gui.addSlider("arm smoothThresh", "smoothThresh", 70, 20, 200, true);
-    gui.addSlider("minArmLength", "minArmLength", 100, 20, 400, false);
-    gui.addSlider("maxPercentInPoly", "maxPercentInPoly", 0.6f, 0, 1, false);
-    gui.addSlider("peakSkipForArm", "peakSkipAllowedForArm", 4, 0, 10, true);
-    gui.addSlider("blur_bounds_thresh", "blur_bounds_thresh", 160, 0, 255, true);
-    gui.addSlider("minBlobSizePct", "minBlobSizePct", 1, 0.1f, 4, false);
-    gui.addSlider("maxBlobSizePct", "maxBlobSizePct", 1, 0.1f, 4, false);
+    tuningControls::add(gui, tuningControls::bodyStage);
 
     gui.setWhichColumn(1);
     gui.addDrawableRect("arm track", &tracker.bodyMask, 200, 150);
     gui.addDrawableRect("hand", &handTrack.handMask, 200, 150);
     gui.addDrawableRect("skel", &handTrack, 200, 150);
-    gui.addSlider("skelThresh", "skelThresh", 7, 3, 15, true);
-    gui.addSlider("skelThresh2", "skelThresh2", 1, 1, 7, true);
-    gui.addSlider("skelHandBlur", "skelHandBlur", 5, 1, 11, true);
-    gui.addSlider("handPostBlurThresh", "handPostBlurThresh", 170, 0, 255, true);
-    gui.addSlider("handContourSmooth", "handContourSmooth", 7, 1, 200, true);
+    tuningControls::add(gui, tuningControls::handImage);
 
     gui.setWhichColumn(3);
     gui.addDrawableRect("arm track", &tracker, 640, 480);
 
     gui.setWhichColumn(2);
-    gui.addSlider("LegRemoveYStartPct", "LegRemoveYStartPct", 0.7f, 0, 1, false);
-    gui.addSlider("LegRemoveYEndPct", "LegRemoveYEndPct", 0.9f, 0, 1, false);
-    gui.addSlider("LegRemoveYReducePct", "LegRemoveYReducePct", 0.8f, 0, 1, false);
-    gui.addSlider("numSegments", "numSegments", 5, 2, 12, true);
-    gui.addSlider("backHandCuttof", "backHandCuttof", -7, -30, 30, true);
-    gui.addSlider("thumbMaxY", "thumbMaxY", 1.2f, 0.7f, 3, false);
-    gui.addSlider("thumbAngleThresh", "thumbAngleThresh", 100, 50, 140, false);
-    gui.addSlider("thumbAngleThresh2", "thumbAngleThresh2", 3, 0.1f, 20, false);
-    gui.addSlider("thumbAngleThresh2Inner", "thumbAngleThresh2Inner", 3, 0.1f, 20, false);
-    gui.addSlider("handNumPts", "handNumPts", 15, 3, 30, true);
-    gui.addSlider("peakSkipForHand", "peakSkipAllowedForHand", 4, 0, 10, true);
-    gui.addSlider("avgThumbLen", "avgThumbLen", 0.2f, 0.01f, 1, false);
-    gui.addSlider("elbowSmooth", "elbowSmooth", 0.4f, 0, 1, false);
-    gui.addSlider("shoulderSmooth", "shoulderSmooth", 0.4f, 0, 1, false);
-    gui.addSlider("wristSmooth", "wristSmooth", 0.4f, 0, 1, false);
-    gui.addSlider("kinectTopPt", "kinectTopPt", 0.15f, 0, 1, false);
-    gui.addSlider("kinectBotPt", "kinectBotPt", 0.45f, 0, 1, false);
-    gui.addSlider("kinectBotMax", "kinectBotMax", 0.55f, 0, 1, false);
+    tuningControls::add(gui, tuningControls::armAndTilt);
 }
 
 void testApp::setupOsc() {
@@ -176,10 +145,6 @@ void testApp::update() {
 }
 
 void testApp::updateCapture(liveInput& input, strivex& tracker, handTracker& handTrack, bool bMirror) {
-    tracker.model.elbowSmooth = gui.getValueF("elbowSmooth");
-    tracker.model.shoulderSmooth = gui.getValueF("shoulderSmooth");
-    tracker.model.wristSmooth = gui.getValueF("wristSmooth");
-
     ofxCvGrayscaleImage* depth = &input.depthImage;
     ofxCvGrayscaleImage* bounds = &input.boundsImage;
     if (bMirror) {
@@ -197,29 +162,15 @@ void testApp::updateCapture(liveInput& input, strivex& tracker, handTracker& han
         bounds = &input.mirroredBoundsImage;
     }
 
-    const float maxPercentInPoly = gui.getValueF("maxPercentInPoly");
-    const float minArmLength = float(gui.getValueI("minArmLength"));
-    const int smoothThresh = gui.getValueI("smoothThresh");
-    const int smoothAmnt = gui.getValueI("smoothAmnt");
-    const int numSegments = gui.getValueI("numSegments");
-    tracker.update(*depth, *bounds, numSegments, smoothAmnt, smoothThresh, minArmLength, maxPercentInPoly);
+    trackingStep::trackArm(gui, tracker, *depth, *bounds);
 
-    const float now = ofGetElapsedTimef();
-    if (tracker.bFound && now - tracker.foundSinceTime > tracker.reacquireDelay) {
-        const ofVec3f centre = tracker.handRect.getCenter();
-        const float size = tracker.handRect.width;
+    if (trackingStep::handIsDue(tracker, ofGetElapsedTimef())) {
         if (bMirror) {
             // The tracking may have changed the mirrored copy; the hand gets a fresh one.
             input.mirroredDepthImage = input.depthImage;
             input.mirroredDepthImage.mirror(false, true);
         }
-        const float thumbLenFactor = gui.getValueF("avgThumbLen");
-        const int steps = gui.getValueI("handNumPts");
-        const float valleyAngle = float(gui.getValueI("thumbAngleThresh2Inner"));
-        const float tipAngle = float(gui.getValueI("thumbAngleThresh2"));
-        const int backCutoff = gui.getValueI("backHandCuttof");
-        handTrack.updateAlt2(*depth, tracker.model, centre, size, backCutoff, tipAngle, valleyAngle, steps,
-                             thumbLenFactor);
+        trackingStep::trackHand(gui, tracker, handTrack, *depth);
         thumbRules::apply(tracker.model, handTrack);
 
         if (gui.getValueB("sendOSC")) sendArmMessage(tracker.model);
