@@ -55,17 +55,16 @@ Number numberFromText(const std::string& text) {
     return in.fail() ? Number(0) : value;
 }
 
-bool isTrimmedSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+}  // namespace
 
-std::string trimmed(const std::string& text) {
+bool ofIsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::string ofTrim(const std::string& text) {
     size_t begin = 0, end = text.size();
-    while (begin < end && isTrimmedSpace(text[begin])) ++begin;
-    while (end > begin && isTrimmedSpace(text[end - 1])) --end;
+    while (begin < end && ofIsWhiteSpace(text[begin])) ++begin;
+    while (end > begin && ofIsWhiteSpace(text[end - 1])) --end;
     return text.substr(begin, end - begin);
 }
-}  // namespace
 
 int ofToInt(const std::string& text) { return numberFromText<int>(text); }
 float ofToFloat(const std::string& text) { return numberFromText<float>(text); }
@@ -74,7 +73,7 @@ std::vector<std::string> ofSplitString(const std::string& source, const std::str
                                        bool ignoreEmpty, bool trim) {
     std::vector<std::string> pieces;
     auto keep = [&](std::string piece) {
-        if (trim) piece = trimmed(piece);
+        if (trim) piece = ofTrim(piece);
         if (ignoreEmpty && piece.empty()) return;
         pieces.push_back(std::move(piece));
     };

@@ -41,6 +41,11 @@ std::string ofToString(const T& value, int precision) {
 int ofToInt(const std::string& text);
 float ofToFloat(const std::string& text);
 
+// Space, tab, LF, VT, FF or CR, whatever the locale: the white space that ofTrim removes.
+bool ofIsWhiteSpace(char c);
+// The text without its leading and trailing white space.
+std::string ofTrim(const std::string& text);
+
 // Splits at every occurrence of the whole delimiter. With trim each piece loses its
 // leading and trailing white space (space, tab, LF, VT, FF, CR); with ignoreEmpty the
 // pieces that are then empty are dropped. An empty delimiter leaves the text whole.

@@ -53,13 +53,10 @@ auto nthChildElement(Node* parent, const std::string& name, int which) -> declty
     return e;
 }
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 const char* skipSpace(const char* p) {
-    while (isSpace(*p)) ++p;
+    while (ofIsWhiteSpace(*p)) ++p;
     return p;
 }
 
@@ -131,7 +128,7 @@ std::string formatNumber(double value) {
 
 bool isWhiteSpaceOnly(const char* p, const char* end) {
     for (; p < end; ++p) {
-        if (!isSpace(*p)) return false;
+        if (!ofIsWhiteSpace(*p)) return false;
     }
     return true;
 }

@@ -17,8 +17,6 @@ const char* const oscDestination::fallbackHost = "127.0.0.1";
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 // The whole text: inet_pton would stop at a NUL byte and pass an address with more after it.
 bool isIPv4(const std::string& text) {
     in_addr address;
@@ -28,12 +26,7 @@ bool isIPv4(const std::string& text) {
 // The element's text with white space trimmed off; empty for an element with no text.
 std::string trimmedText(const TiXmlElement* element) {
     const char* text = element->GetText();
-    std::string value = text ? text : "";
-    size_t first = 0;
-    while (first < value.size() && isSpace(value[first])) first++;
-    size_t last = value.size();
-    while (last > first && isSpace(value[last - 1])) last--;
-    return value.substr(first, last - first);
+    return ofTrim(text ? text : "");
 }
 
 }  // namespace
@@ -57,9 +50,9 @@ std::string oscDestination::hostFromListing(const std::string& listing) {
     size_t at = listing.find(marker);
     if (at == std::string::npos) return fallbackHost;
     size_t start = at + marker.size();
-    while (start < listing.size() && isSpace(listing[start])) start++;
+    while (start < listing.size() && ofIsWhiteSpace(listing[start])) start++;
     size_t end = start;
-    while (end < listing.size() && !isSpace(listing[end])) end++;
+    while (end < listing.size() && !ofIsWhiteSpace(listing[end])) end++;
     std::string word = listing.substr(start, end - start);
     return isIPv4(word) ? word : fallbackHost;
 }

@@ -78,6 +78,28 @@ TEST(ofUtilsToNumber, LeadingNumberOrZero) {
     for (const FloatCase& c : floats) EXPECT_FLOAT_EQ(ofToFloat(c.text), c.expected) << '"' << c.text << '"';
 }
 
+// The six blanks and nothing else, whatever the global locale says: a byte above 127 or a
+// zero byte is never white space, so trimming stops at them.
+TEST(ofUtilsWhiteSpace, SixBlanksAreTrimmedAndNothingElse) {
+    GlobalLocale comma(std::locale(std::locale::classic(), new CommaDecimal));
+    for (int c = -128; c < 128; c++) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+        EXPECT_EQ(ofIsWhiteSpace(char(c)), blank) << "byte " << c;
+    }
+    struct Case {
+        const char* name;
+        std::string text, expected;
+    };
+    const Case cases[] = {
+        {"both ends", " \t\n\v\f\rx y\r\f\v\n\t ", "x y"},
+        {"nothing to trim", "abc", "abc"},
+        {"only blanks", " \t\r\n", ""},
+        {"empty", "", ""},
+        {"no-break space and a zero byte stay", std::string("\xa0x\0", 3), std::string("\xa0x\0", 3)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ofTrim(c.text), c.expected) << c.name;
+}
+
 TEST(ofUtilsSplitString, WholeDelimiterTrimAndEmptyPieces) {
     using Pieces = std::vector<std::string>;
     struct Case {
