@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "ofConstants.h"
 #include "ofVec3f.h"
 
 // A point or direction in the plane.
@@ -57,11 +58,11 @@ public:
 
     // Signed angle from this direction to v in degrees (-180 to 180).
     float angle(const ofVec2f& v) const {
-        return std::atan2(x * v.y - y * v.x, x * v.x + y * v.y) * 57.29577951308232f;
+        return std::atan2(x * v.y - y * v.x, x * v.x + y * v.y) * float(RAD_TO_DEG);
     }
     // Rotation counter-clockwise in the maths sense by an angle in degrees.
     ofVec2f getRotated(float angleDeg) const {
-        float a = angleDeg * 0.017453292519943295f;
+        float a = angleDeg * float(DEG_TO_RAD);
         float c = std::cos(a), s = std::sin(a);
         return {x * c - y * s, x * s + y * c};
     }

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "armModel.h"
+#include "ofConstants.h"
 #include "ofxOscMessage.h"
 
 const char* const armMessage::address = "strivex";
 
 float armMessage::segmentDirection(const ofVec3f& from, const ofVec3f& to) {
-    float d = float(double(atan2f(to.y - from.y, to.x - from.x)) * 57.29577951308232 - 180.0);
+    float d = float(double(atan2f(to.y - from.y, to.x - from.x)) * RAD_TO_DEG - 180.0);
     if (d > 180) {
         d -= 360;
     } else if (d < -180) {

@@ -7,7 +7,6 @@
 #include "ofMath.h"
 
 namespace {
-const double degreesToRadians = 3.14159265358979323846 / 180.0;
 // 60 degrees of the tracker's 0..140 range, mapped onto 0..90.
 const float frontThumbAngle = 270.0f / 7.0f;
 }  // namespace
@@ -26,7 +25,7 @@ void thumbRules::apply(armModel& model, const handTracker& hand) {
 void thumbRules::applyFrontMode(armModel& model) {
     model.depthPitch = ofLerpDegrees(model.depthPitch, 90, 0.16f);
     model.handAngle = ofLerpDegrees(model.handAngle, 180, 0.2f);
-    const double a = model.handAngle * degreesToRadians;
+    const double a = model.handAngle * DEG_TO_RAD;
     const float length = (model.hand - model.wrist).length();
     model.hand = ofVec3f(float(model.wrist.x + length * std::cos(a)), float(model.wrist.y + length * std::sin(a)), model.wrist.z);
 }

@@ -7,13 +7,10 @@
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
-constexpr double kDegToRad = 0.017453292519943295;
-
 ofVec3f unit(const ofVec3f& v) { return v.getNormalized(); }
 
 // Direction of a vector in degrees, from single-precision atan2.
-double dir(const ofVec3f& v) { return std::atan2(v.y, v.x) * kRadToDeg; }
+double dir(const ofVec3f& v) { return std::atan2(v.y, v.x) * RAD_TO_DEG; }
 
 // Brings an angle into range once: one turn off when it lies beyond 180 either way.
 double wrapOnce(double a) {
@@ -32,7 +29,7 @@ float bendAt(const ofVec3f& a, const ofVec3f& b, const ofVec3f& c) {
 
 // Turns p about o by phi degrees in the image plane (positive from +x toward +y).
 void rotateAbout(ofVec3f& p, const ofVec3f& o, double phiDeg) {
-    double phi = phiDeg * kDegToRad;
+    double phi = phiDeg * DEG_TO_RAD;
     double c = std::cos(phi), s = std::sin(phi);
     double dx = p.x - o.x, dy = p.y - o.y;
     p.x = float(o.x + dx * c - dy * s);
@@ -124,7 +121,7 @@ void armModel::update(ofVec3f S, ofVec3f E, ofVec3f W, ofVec3f H, float t) {
 
     palm = (filteredHand + wrist) * 0.5f;
 
-    double theta = std::atan2(d.y, d.x) - thumbAngle * kDegToRad;
+    double theta = std::atan2(d.y, d.x) - thumbAngle * DEG_TO_RAD;
     thumbTip.set(float(palm.x + thumbLength * std::cos(theta)), float(palm.y + thumbLength * std::sin(theta)), 0);
 
     // Elbow limit: the forearm may bend between -80 and 30 degrees from the upper arm.

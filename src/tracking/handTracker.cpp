@@ -15,11 +15,9 @@
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
-
 // Direction from `from` to `to` in degrees.
 float directionOf(const ofVec3f& from, const ofVec3f& to) {
-    return float(std::atan2(to.y - from.y, to.x - from.x) * kRadToDeg);
+    return float(std::atan2(to.y - from.y, to.x - from.x) * RAD_TO_DEG);
 }
 
 bool isListed(const std::vector<char>& flags, int index) { return flags[size_t(index)] != 0; }
@@ -32,7 +30,7 @@ std::vector<char> flagsOf(const std::vector<int>& indices, size_t count) {
     return flags;
 }
 
-bool insideOutline(int index, const ofPolyline& outline) { return index >= 0 && size_t(index) < outline.size(); }
+bool isOutlineIndex(int index, const ofPolyline& outline) { return index >= 0 && size_t(index) < outline.size(); }
 
 }  // namespace
 
@@ -311,11 +309,11 @@ void handTracker::drawOutlineMarks() {
     ofCircle(handOutline[0], 10);
     ofSetColor(100, 100, 200);
     for (int i : tipIndices) {
-        if (insideOutline(i, handOutline)) ofCircle(handOutline[size_t(i)], 3.5f);
+        if (isOutlineIndex(i, handOutline)) ofCircle(handOutline[size_t(i)], 3.5f);
     }
     ofSetColor(250, 100, 100);
     for (int i : valleyIndices) {
-        if (insideOutline(i, handOutline)) ofCircle(handOutline[size_t(i)], 2.5f);
+        if (isOutlineIndex(i, handOutline)) ofCircle(handOutline[size_t(i)], 2.5f);
     }
     if (thumbTriple.size() > 2) {
         ofPushStyle();

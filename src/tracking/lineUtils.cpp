@@ -3,33 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ofConstants.h"
+
 namespace {
-
-constexpr double kRadToDeg = 57.29577951308232;
-
-// Index on a closed outline of n points; any offset wraps.
-int wrap(int i, int n) {
-    int r = i % n;
-    return r < 0 ? r + n : r;
-}
 
 // Angle in degrees between two unit (or zero) vectors; a zero vector counts as
 // perpendicular. Rounding can push the product of two unit vectors just past 1,
 // so it is clamped.
 double angleTo(const ofVec3f& a, const ofVec3f& b) {
     double c = std::clamp(double(a.dot(b)), -1.0, 1.0);
-    return std::acos(c) * kRadToDeg;
+    return std::acos(c) * RAD_TO_DEG;
 }
 
 bool isPeak(const ofPolyline& line, int n, int r, double limit, int steps, bool flip) {
     if (steps <= 1) return true;
-    ofVec3f chord = line[wrap(r + 1, n)] - line[wrap(r - 1, n)];
+    auto at = [&](int k) -> const ofVec3f& { return line[lineUtils::wrapIndex(k, n)]; };
+    ofVec3f chord = at(r + 1) - at(r - 1);
     ofVec3f normal = flip ? ofVec3f(chord.y, -chord.x, 0) : ofVec3f(-chord.y, chord.x, 0);
     normal.normalize();
     for (int i = 1; i < steps; i++) {
-        ofVec3f back = (line[wrap(r - i, n)] - line[wrap(r - i + 1, n)]).getNormalized();
+        ofVec3f back = (at(r - i) - at(r - i + 1)).getNormalized();
         if (angleTo(normal, back) < limit) return false;
-        ofVec3f forward = (line[wrap(r + i, n)] - line[wrap(r + i - 1, n)]).getNormalized();
+        ofVec3f forward = (at(r + i) - at(r + i - 1)).getNormalized();
         if (angleTo(normal, forward) < limit) return false;
     }
     return true;
@@ -72,6 +67,11 @@ std::vector<int> mergeRuns(const std::vector<int>& peaks, int n, int skip) {
 }
 
 }  // namespace
+
+int lineUtils::wrapIndex(int i, int n) {
+    int r = i % n;
+    return r < 0 ? r + n : r;
+}
 
 std::vector<int> lineUtils::getPeaks(const ofPolyline& outline, float angle, int steps, bool flip, bool merge, int skip) {
     std::vector<int> peaks;

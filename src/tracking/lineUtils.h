@@ -13,4 +13,6 @@ public:
     // With merge on, each run of peaks (tolerating `skip` non-peaks inside it)
     // becomes its middle index.
     static std::vector<int> getPeaks(const ofPolyline& outline, float angle, int steps, bool flip, bool merge, int skip);
+    // Index i on a closed outline of n points (n > 0): any offset, negative ones too, wraps.
+    static int wrapIndex(int i, int n);
 };

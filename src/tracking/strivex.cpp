@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
-
 // Tuning values, looked up by name every frame. Plain texts: nothing to destroy at exit
 // while the main thread may still be tracking (another thread may end the process).
 const char* const kFilterWhitePixels = "bFilterWhitePixels";
@@ -27,11 +25,6 @@ const char* const kLegRemoveYEndPct = "LegRemoveYEndPct";
 const char* const kLegRemoveYReducePct = "LegRemoveYReducePct";
 const char* const kPeakSkipAllowedForArm = "peakSkipAllowedForArm";
 const char* const kBlurBoundsThresh = "blur_bounds_thresh";
-
-int wrapIndex(int i, int n) {
-    int r = i % n;
-    return r < 0 ? r + n : r;
-}
 
 // Smallest x among a blob's outline points; 100000 for a blob without points.
 float leftmostX(const std::vector<ofPoint>& pts, float scale) {
@@ -46,7 +39,7 @@ float leftmostX(const std::vector<ofPoint>& pts, float scale) {
 }
 
 // Even-odd crossing test of a point against a closed outline; horizontal edges never count.
-bool insideOutline(const ofPoint& p, const std::vector<ofPoint>& q) {
+bool isPointInPolygon(const ofPoint& p, const std::vector<ofPoint>& q) {
     const size_t N = q.size();
     if (N == 0) return false;
     int count = 0;
@@ -412,7 +405,7 @@ bool strivex::chooseLine() {
         const std::vector<ofPoint>& pts = entry.second->pts;
         const size_t n = pts.size();
         if (!(float(n) > minPoints)) continue;
-        if (!insideOutline(pts[n / 2] * scale, personOutline)) continue;
+        if (!isPointInPolygon(pts[n / 2] * scale, personOutline)) continue;
 
         chosenLine.clear();
         for (const ofPoint& p : pts) chosenLine.addVertex(p * scale);
@@ -528,7 +521,7 @@ float strivex::findDirection(int s) {
             sum += (armLine[size_t(k)] - armLine[size_t(before)]).getNormalized();
         }
         ofVec3f mean = sum / float(half);
-        armAngle = float(std::atan2(mean.y, mean.x) * kRadToDeg);
+        armAngle = float(std::atan2(mean.y, mean.x) * RAD_TO_DEG);
     } else {
         armAngle = 0;
     }
@@ -547,7 +540,7 @@ void strivex::findElbow() {
         for (size_t i = 1; i + 2 <= count && i <= 4; i++) {
             ofVec3f in = (resampledPath[i] - resampledPath[i - 1]).getNormalized();
             ofVec3f out = (resampledPath[i + 1] - resampledPath[i]).getNormalized();
-            float turn = float(std::acos(std::clamp(double(in.dot(out)), -1.0, 1.0)) * kRadToDeg);
+            float turn = float(std::acos(std::clamp(double(in.dot(out)), -1.0, 1.0)) * RAD_TO_DEG);
             if (turn > best) {
                 best = turn;
                 b = i;
@@ -638,8 +631,8 @@ void strivex::findWrist(int t) {
     const int n = int(armLine.size());
 
     const int d = int(armLength / 10 * 0.5);
-    wristSideA = armLine[size_t(wrapIndex(t + d, n))];
-    wristSideB = armLine[size_t(wrapIndex(t - d, n))];
+    wristSideA = armLine[size_t(lineUtils::wrapIndex(t + d, n))];
+    wristSideB = armLine[size_t(lineUtils::wrapIndex(t - d, n))];
     wristChoice = wristSideB.distance(wrist) < wristSideA.distance(wrist) ? wristSideB : wristSideA;
 
     unsigned int index = 0;

@@ -167,6 +167,15 @@ TEST(lineUtilsGetPeaks, runWrappingPastZeroMergesIntoOneAndComesLast) {
     EXPECT_EQ(lineUtils::getPeaks(line, 15, 2, false, true, 0), (Indices{18, 50, 68, 0}));
 }
 
+TEST(lineUtilsWrapIndex, anyOffsetLandsOnTheOutline) {
+    struct Case {
+        int i, n, expected;
+    } cases[] = {
+        {0, 5, 0}, {4, 5, 4}, {5, 5, 0}, {12, 5, 2}, {-1, 5, 4}, {-5, 5, 0}, {-6, 5, 4}, {-13, 5, 2}, {7, 1, 0}, {-7, 1, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lineUtils::wrapIndex(c.i, c.n), c.expected) << c.i << " on " << c.n;
+}
+
 TEST(lineUtilsGetPeaks, offsetsLongerThanTheOutlineWrap) {
     // Steps that go once around a closed outline meet every direction of it, one of them
     // along the normal, so no vertex passes; the reads wrap and stay in range.
