@@ -41,21 +41,22 @@ int ofxCvContourFinder::findContours(const ofxCvGrayscaleImage& input, int minAr
     searchedHeight = input.getCvMat().rows;
     ofRectangle roi = input.getROI();
     cv::Rect region(int(roi.x), int(roi.y), int(roi.width), int(roi.height));
-    input.getCvMat()(region).copyTo(inputCopy);
 
-    // The old contour tracer treated the one-pixel frame of the image as
-    // background, so a blob touching the edge ended one pixel inside it; OpenCV 4
-    // traces along the edge pixels instead. Zeroing the frame of the copy keeps
-    // the old areas and outlines, which the tracking's size limits were tuned on.
-    inputCopy.row(0).setTo(0);
-    inputCopy.row(inputCopy.rows - 1).setTo(0);
-    inputCopy.col(0).setTo(0);
-    inputCopy.col(inputCopy.cols - 1).setTo(0);
-
-    // Two levels (outer outlines and the holes in them) tell a hole by its parent.
-    int mode = bFindHoles ? cv::RETR_CCOMP : cv::RETR_EXTERNAL;
-    int method = bUseApproximation ? cv::CHAIN_APPROX_SIMPLE : cv::CHAIN_APPROX_NONE;
-    cv::findContours(inputCopy, contours, hierarchy, mode, method, cv::Point(region.x, region.y));
+    // The old contour tracer treated the one-pixel frame of the image as background, so a
+    // blob touching the edge ended one pixel inside it; OpenCV 4 traces along the edge pixels
+    // instead. Searching only the inside of the frame keeps the old areas and outlines, which
+    // the tracking's size limits were tuned on: OpenCV pads what it searches with zeros (on a
+    // copy of its own; the input is not changed).
+    if (region.width > 2 && region.height > 2) {
+        const cv::Rect inside(region.x + 1, region.y + 1, region.width - 2, region.height - 2);
+        // Two levels (outer outlines and the holes in them) tell a hole by its parent.
+        int mode = bFindHoles ? cv::RETR_CCOMP : cv::RETR_EXTERNAL;
+        int method = bUseApproximation ? cv::CHAIN_APPROX_SIMPLE : cv::CHAIN_APPROX_NONE;
+        cv::findContours(input.getCvMat()(inside), contours, hierarchy, mode, method, inside.tl());
+    } else {
+        contours.clear();
+        hierarchy.clear();
+    }
 
     for (size_t i = 0; i < contours.size(); i++) {
         double area = std::fabs(cv::contourArea(contours[i]));

@@ -14,7 +14,7 @@ public:
 
     ~ofxCvContourFinder() override = default;
 
-    // Searches the input's ROI (on a copy; the input is not changed) and keeps
+    // Searches the input's ROI (the input is not changed) and keeps
     // the outer contours, and the holes when bFindHoles, whose absolute area
     // lies strictly between minArea and maxArea; the nConsidered largest of
     // them, largest first. With bUseApproximation the outlines keep only the
@@ -34,7 +34,6 @@ public:
 private:
     int searchedWidth = 0;
     int searchedHeight = 0;
-    cv::Mat inputCopy;  // reused working copy
     std::vector<std::vector<cv::Point>> contours;
     std::vector<cv::Vec4i> hierarchy;
 };

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
+
+#include <opencv2/imgproc.hpp>
 
 #include "cvTestImages.h"
 #include "ofxCvContourFinder.h"
@@ -147,4 +152,58 @@ TEST(ContourFinderInput, EachSearchReplacesTheLastAndAnEmptyImageFindsNothing) {
     EXPECT_TRUE(finder.blobs.empty());
     EXPECT_EQ(finder.nBlobs, 0);
     EXPECT_NE(log.find("not allocated"), std::string::npos);
+}
+
+// Every blob, outline point for point, as a search of a copy of the region whose one-pixel
+// frame is cleared gives it: with and without holes and approximation, in the whole image and
+// in regions (at its edges and inside), on blobs that touch the edges, down to regions too
+// small to hold anything inside their frame.
+TEST(ContourFinderBorder, OutlinesAreThoseOfTheRegionWithItsFrameCleared) {
+    cv::RNG rng{7};
+    cv::Mat m = cv::Mat::zeros(60, 80, CV_8UC1);
+    for (int i = 0; i < 12; i++) {
+        cv::ellipse(m, {rng.uniform(-5, 85), rng.uniform(-5, 65)}, {rng.uniform(2, 15), rng.uniform(2, 15)},
+                    rng.uniform(0.0, 180.0), 0, 360, rng.uniform(1, 256), cv::FILLED);
+        cv::circle(m, {rng.uniform(0, 80), rng.uniform(0, 60)}, rng.uniform(1, 4), 0, cv::FILLED);
+    }
+    // A region too small for anything inside its frame right after one with blobs.
+    const cv::Rect regions[] = {{0, 0, 80, 60}, {20, 15, 2, 9},  {0, 0, 30, 60},  {50, 20, 30, 40},
+                                {10, 10, 40, 30}, {20, 15, 3, 3}, {33, 40, 9, 1}, {79, 59, 1, 1}};
+    ofxCvGrayscaleImage image;
+    image.setFromPixels(m.data, m.cols, m.rows);
+    ofxCvContourFinder finder;
+    for (const cv::Rect& r : regions) {
+        for (bool holes : {false, true}) {
+            for (bool approximate : {false, true}) {
+                SCOPED_TRACE(std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                             std::to_string(r.height) + (holes ? " holes" : "") + (approximate ? " approximated" : ""));
+                cv::Mat copy = m(r).clone();
+                copy.row(0).setTo(0);
+                copy.row(copy.rows - 1).setTo(0);
+                copy.col(0).setTo(0);
+                copy.col(copy.cols - 1).setTo(0);
+                std::vector<std::vector<cv::Point>> expected;
+                cv::findContours(copy, expected, holes ? cv::RETR_CCOMP : cv::RETR_EXTERNAL,
+                                 approximate ? cv::CHAIN_APPROX_SIMPLE : cv::CHAIN_APPROX_NONE, r.tl());
+                std::vector<std::vector<cv::Point>> kept;
+                for (const auto& c : expected) {
+                    if (std::fabs(cv::contourArea(c)) > 0) kept.push_back(c);
+                }
+                std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+                    return std::fabs(cv::contourArea(a)) > std::fabs(cv::contourArea(b));
+                });
+
+                image.setROI(r.x, r.y, r.width, r.height);
+                ASSERT_EQ(finder.findContours(image, 0, 100000, 1000, holes, approximate), int(kept.size()));
+                for (size_t i = 0; i < kept.size(); i++) {
+                    ASSERT_EQ(finder.blobs[i].pts.size(), kept[i].size()) << i;
+                    for (size_t k = 0; k < kept[i].size(); k++) {
+                        EXPECT_EQ(finder.blobs[i].pts[k], ofPoint(float(kept[i][k].x), float(kept[i][k].y))) << i;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(image.getCvMat().size(), m.size());
+    EXPECT_EQ(cv::countNonZero(image.getCvMat() != m), 0);
 }
