@@ -190,9 +190,16 @@ void ofxCvImage::scaleIntoMe(const ofxCvImage& mom, int interpolationMethod) {
         ofLog(OF_LOG_ERROR, "%s::scaleIntoMe: unknown interpolation method %d", className(), interpolationMethod);
         return;
     }
-    // Through scratch, so that an image may scale a region of itself.
-    cv::resize(mom.roiView(), scratch, roi.size(), 0, 0, interpolationMethod);
-    storeScratch();
+    if (mom.cvImage.data == cvImage.data) {
+        // Through scratch, so that an image may scale a region of itself.
+        cv::resize(mom.roiView(), scratch, roi.size(), 0, 0, interpolationMethod);
+        storeScratch();
+        return;
+    }
+    // Straight into the ROI: a view of the size asked for is written in place.
+    cv::Mat target = roiView();
+    cv::resize(mom.roiView(), target, roi.size(), 0, 0, interpolationMethod);
+    flagImageChanged();
 }
 
 void ofxCvImage::warpIntoMe(const ofxCvImage& mom, const ofPoint srcPoints[4], const ofPoint dstPoints[4]) {

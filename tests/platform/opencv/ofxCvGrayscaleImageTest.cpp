@@ -213,6 +213,22 @@ TEST(GreyImageScale, SourceRegionFillsTheWholeTarget) {
     EXPECT_EQ(depth.getROI(), ofRectangle(4, 4, 2, 2));
 }
 
+// Only the target's region is written, in its own pixels; an image may scale itself.
+TEST(GreyImageScale, WritesOnlyTheTargetsRegionAndMayScaleItself) {
+    ofxCvGrayscaleImage source = makeGrey({{0, 200}});
+    ofxCvGrayscaleImage target = makeGrey(filled(6, 3, 7));
+    const unsigned char* pixels = target.getPixels();
+    target.setROI(1, 1, 4, 1);
+    target.scaleIntoMe(source, 1);
+    Rows expected = filled(6, 3, 7);
+    expected[1] = {7, 0, 50, 150, 200, 7};
+    EXPECT_EQ(rowsOf(target), expected);
+    EXPECT_EQ(target.getPixels(), pixels);
+
+    target.scaleIntoMe(target, 1);
+    EXPECT_EQ(rowsOf(target), expected);
+}
+
 TEST(GreyImageScale, MismatchedImagesAreRefused) {
     const Rows before = filled(3, 3, 7);
     ofxCvColorImage colour;
