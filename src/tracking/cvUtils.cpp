@@ -1,6 +1,7 @@
 #include "cvUtils.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -44,6 +45,17 @@ float cvUtils::getAveragePixelColor(ofxCvGrayscaleImage& image, ofVec3f centre, 
         }
     }
     return count > 0 ? sum / count : 0;
+}
+
+cv::Rect cvUtils::reachOfScaling(const cv::Rect& box, cv::Size from, cv::Size to) {
+    if (box.empty() || from.empty() || to.empty()) return cv::Rect();
+    // A target pixel reads the two source pixels nearest its centre (a shrinking by an
+    // integer factor reads its block); two source pixels more on each side cover both and
+    // the ring.
+    const double sx = double(to.width) / from.width, sy = double(to.height) / from.height;
+    const int x0 = int(std::floor((box.x - 2) * sx)), y0 = int(std::floor((box.y - 2) * sy));
+    const int x1 = int(std::ceil((box.x + box.width + 2) * sx)), y1 = int(std::ceil((box.y + box.height + 2) * sy));
+    return cv::Rect(x0, y0, x1 - x0, y1 - y0) & cv::Rect(cv::Point(0, 0), to);
 }
 
 float cvUtils::getMaxPixelColor(ofxCvGrayscaleImage& image, ofVec3f centre, float radius) {

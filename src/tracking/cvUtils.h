@@ -11,4 +11,9 @@ public:
     static float getAveragePixelColor(ofxCvGrayscaleImage& image, ofVec3f centre, float radius);
     // Largest grey in that same window; 0 when it holds no non-zero pixel.
     static float getMaxPixelColor(ofxCvGrayscaleImage& image, ofVec3f centre, float radius);
+    // Where a linear scaling of an image of size `from`, non-zero only inside `box`, can be
+    // non-zero in its target of size `to`, with a ring of zero pixels around that (clamped to
+    // the target): a contour search or a threshold of that part alone sees the whole target.
+    // Empty for an empty box.
+    static cv::Rect reachOfScaling(const cv::Rect& box, cv::Size from, cv::Size to);
 };

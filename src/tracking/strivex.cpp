@@ -349,6 +349,12 @@ void strivex::makeBodyMask(int smoothAmnt, int smoothThresh) {
     bodySmall.erode();
     bodyMask.scaleIntoMe(bodySmall, cv::INTER_LINEAR);
     bodyMask.threshold(smoothThresh);
+    // Beyond the reach of the small mask's non-zero pixels the full-size mask is 0 (unless a
+    // negative threshold made it 255): the person search needs only that part.
+    const cv::Mat& small = bodySmall.getCvMat();
+    const cv::Mat& full = bodyMask.getCvMat();
+    bodyReach = smoothThresh < 0 ? cv::Rect(cv::Point(0, 0), full.size())
+                                 : cvUtils::reachOfScaling(cv::boundingRect(small), small.size(), full.size());
 }
 
 void strivex::findPerson(float depthHeight) {
@@ -357,7 +363,13 @@ void strivex::findPerson(float depthHeight) {
     const float small = 0.2f * h;
     int maxArea = int(big * big * panelF(kMaxBlobSizePct));
     int minArea = int(small * small * panelF(kMinBlobSizePct));
-    bodyFinder.findContours(bodyMask, minArea, maxArea, 3, false, true);
+    if (bodyReach.empty()) {
+        bodyFinder.findContours(bodyMask, minArea, maxArea, 3, false, true);
+    } else {
+        bodyMask.setROI(bodyReach.x, bodyReach.y, bodyReach.width, bodyReach.height);
+        bodyFinder.findContours(bodyMask, minArea, maxArea, 3, false, true);
+        bodyMask.resetROI();
+    }
 
     bFoundPrev = bFound;
     bFound = false;

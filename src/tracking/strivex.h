@@ -96,6 +96,9 @@ public:
     float smoothedArmLength;
 
 private:
+    // Where bodyMask can be non-zero this frame, with a ring of zero pixels; empty when it is 0.
+    cv::Rect bodyReach;
+
     void setupFirstFrame(ofxCvGrayscaleImage& depth);
     void filterWhitePixels(ofxCvGrayscaleImage& depth);
     void makeBodyMask(int smoothAmnt, int smoothThresh);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include <opencv2/imgproc.hpp>
+
 #include "cvUtils.h"
 
 namespace {
@@ -95,4 +99,40 @@ TEST(cvUtilsGetMaxPixelColor, largestGreyOfTheSameWindow) {
     EXPECT_FLOAT_EQ(cvUtils::getMaxPixelColor(image, ofVec3f(20, 15, 0), 5), 90);
     ofxCvGrayscaleImage unallocated;
     EXPECT_FLOAT_EQ(cvUtils::getMaxPixelColor(unallocated, ofVec3f(20, 15, 0), 5), 0);
+}
+
+// The reach holds every non-zero pixel of the scaled image, and the pixels on its edge that lie
+// inside the image are zero: for the scalings the trackers make (a third to full size, full to
+// half size, a hand region to half the frame) and others, on blobs anywhere, the edges included.
+TEST(cvUtilsReachOfScaling, holdsTheScaledNonZeroPixelsInsideARingOfZeros) {
+    struct Case {
+        cv::Size from, to;
+    } cases[] = {{{213, 160}, {640, 480}}, {{640, 480}, {320, 240}}, {{97, 97}, {320, 240}}, {{160, 160}, {320, 240}},
+                 {{80, 60}, {640, 480}},   {{33, 21}, {47, 90}},     {{9, 9}, {320, 240}}};
+    cv::RNG rng{3};
+    for (const Case& c : cases) {
+        for (int k = 0; k < 40; k++) {
+            SCOPED_TRACE(std::to_string(c.from.width) + " to " + std::to_string(c.to.width) + ", blob " + std::to_string(k));
+            cv::Mat small = cv::Mat::zeros(c.from, CV_8UC1);
+            const cv::Point centre(rng.uniform(-3, c.from.width + 3), rng.uniform(-3, c.from.height + 3));
+            cv::circle(small, centre, rng.uniform(0, c.from.width / 3 + 1), rng.uniform(1, 256), cv::FILLED);
+            cv::Mat scaled;
+            cv::resize(small, scaled, c.to, 0, 0, cv::INTER_LINEAR);
+            const cv::Rect box = cv::boundingRect(small);
+            const cv::Rect reach = cvUtils::reachOfScaling(box, c.from, c.to);
+            if (box.empty()) {
+                EXPECT_TRUE(reach.empty());
+                continue;
+            }
+            cv::Mat outside = scaled.clone();
+            outside(reach).setTo(0);
+            EXPECT_EQ(cv::countNonZero(outside), 0);
+            const cv::Mat inside = scaled(reach);
+            EXPECT_TRUE(reach.x == 0 || cv::countNonZero(inside.col(0)) == 0);
+            EXPECT_TRUE(reach.y == 0 || cv::countNonZero(inside.row(0)) == 0);
+            EXPECT_TRUE(reach.x + reach.width == c.to.width || cv::countNonZero(inside.col(reach.width - 1)) == 0);
+            EXPECT_TRUE(reach.y + reach.height == c.to.height || cv::countNonZero(inside.row(reach.height - 1)) == 0);
+        }
+    }
+    EXPECT_TRUE(cvUtils::reachOfScaling(cv::Rect(), {10, 10}, {20, 20}).empty());
 }
