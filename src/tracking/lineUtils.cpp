@@ -1,31 +1,64 @@
 #include "lineUtils.h"
 
-#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "ofConstants.h"
 
 namespace {
 
-// Angle in degrees between two unit (or zero) vectors; a zero vector counts as
-// perpendicular. Rounding can push the product of two unit vectors just past 1,
-// so it is clamped.
-double angleTo(const ofVec3f& a, const ofVec3f& b) {
-    double c = std::clamp(double(a.dot(b)), -1.0, 1.0);
-    return std::acos(c) * RAD_TO_DEG;
+// Angle in degrees between two unit (or zero) vectors from their dot product, -1 to 1; a zero
+// vector counts as perpendicular. (Rounding can push the product of two unit vectors just past
+// 1 or -1; such a product counts as 1 or -1.)
+double angleOf(float cosine) { return std::acos(double(cosine)) * RAD_TO_DEG; }
+
+// Floats in the order of their values, as integers.
+std::int64_t orderOf(float f) {
+    std::int32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits >= 0 ? bits : std::int64_t(INT32_MIN) - bits;
 }
 
-bool isPeak(const ofPolyline& line, int n, int r, double limit, int steps, bool flip) {
+float floatOf(std::int64_t order) {
+    const std::int32_t bits = std::int32_t(order >= 0 ? order : std::int64_t(INT32_MIN) - order);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+}  // namespace
+
+// The angle falls as the dot product rises, so `angleOf(c) < limit` holds exactly for the
+// floats c from the smallest one that passes, found by halving.
+float lineUtils::smallestCosineBelow(double limit) {
+    if (!(angleOf(1.0f) < limit)) return std::numeric_limits<float>::infinity();
+    if (angleOf(-1.0f) < limit) return -std::numeric_limits<float>::infinity();
+    std::int64_t fails = orderOf(-1.0f), passes = orderOf(1.0f);
+    while (passes - fails > 1) {
+        const std::int64_t middle = fails + (passes - fails) / 2;
+        (angleOf(floatOf(middle)) < limit ? passes : fails) = middle;
+    }
+    return floatOf(passes);
+}
+
+namespace {
+
+// alongs[k] is the unit step from vertex k to the next one; a step leading back is its negative,
+// as a difference taken the other way round is.
+bool isPeak(const ofPolyline& line, const std::vector<ofVec3f>& alongs, int n, int r, float passingCosine, int steps,
+            bool flip) {
     if (steps <= 1) return true;
     auto at = [&](int k) -> const ofVec3f& { return line[lineUtils::wrapIndex(k, n)]; };
     ofVec3f chord = at(r + 1) - at(r - 1);
     ofVec3f normal = flip ? ofVec3f(chord.y, -chord.x, 0) : ofVec3f(-chord.y, chord.x, 0);
     normal.normalize();
     for (int i = 1; i < steps; i++) {
-        ofVec3f back = (at(r - i) - at(r - i + 1)).getNormalized();
-        if (angleTo(normal, back) < limit) return false;
-        ofVec3f forward = (at(r + i) - at(r + i - 1)).getNormalized();
-        if (angleTo(normal, forward) < limit) return false;
+        const ofVec3f back = -alongs[size_t(lineUtils::wrapIndex(r - i, n))];
+        if (normal.dot(back) >= passingCosine) return false;
+        const ofVec3f& forward = alongs[size_t(lineUtils::wrapIndex(r + i - 1, n))];
+        if (normal.dot(forward) >= passingCosine) return false;
     }
     return true;
 }
@@ -78,9 +111,13 @@ std::vector<int> lineUtils::getPeaks(const ofPolyline& outline, float angle, int
     int n = int(outline.size());
     if (n <= 2) return peaks;
 
-    double limit = double(angle) + 90;
+    // A step fails when its angle to the normal is below the limit: when its dot product with
+    // the normal reaches this cosine. It spares every step of the search its arc cosine.
+    const float passingCosine = smallestCosineBelow(double(angle) + 90);
+    std::vector<ofVec3f> alongs(static_cast<size_t>(n));
+    for (int k = 0; k < n; k++) alongs[size_t(k)] = (outline[size_t(wrapIndex(k + 1, n))] - outline[size_t(k)]).getNormalized();
     for (int r = 0; r < n; r++) {
-        if (isPeak(outline, n, r, limit, steps, flip)) peaks.push_back(r);
+        if (isPeak(outline, alongs, n, r, passingCosine, steps, flip)) peaks.push_back(r);
     }
     if (!merge || peaks.empty()) return peaks;
     return mergeRuns(peaks, n, skip);

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <string>
 #include <vector>
+
+#include <opencv2/imgproc.hpp>
 
 #include "lineUtils.h"
 
@@ -210,4 +215,116 @@ TEST(lineUtilsGetPeaks, stepAlongTheNormalIsNoPeakDespiteRounding) {
     // With one step the second one is never read and vertex 2 is a tip.
     Indices near = lineUtils::getPeaks(line, 15, 2, false, false, 0);
     EXPECT_EQ(std::count(near.begin(), near.end(), 2), 1);
+}
+
+namespace {
+
+// The peak test as it is specified, with an arc cosine for every step: the reference for the
+// search, which compares dot products with one precomputed cosine instead.
+Indices peaksByArcCosine(const ofPolyline& line, float angle, int steps, bool flip) {
+    Indices peaks;
+    const int n = int(line.size());
+    if (n <= 2) return peaks;
+    auto at = [&](int k) -> const ofPoint& { return line[size_t(lineUtils::wrapIndex(k, n))]; };
+    auto angleTo = [](const ofVec3f& a, const ofVec3f& b) {
+        return std::acos(std::clamp(double(a.dot(b)), -1.0, 1.0)) * 180 / kPi;
+    };
+    const double limit = double(angle) + 90;
+    for (int r = 0; r < n; r++) {
+        bool peak = true;
+        if (steps > 1) {
+            ofVec3f chord = at(r + 1) - at(r - 1);
+            ofVec3f normal = flip ? ofVec3f(chord.y, -chord.x, 0) : ofVec3f(-chord.y, chord.x, 0);
+            normal.normalize();
+            for (int i = 1; i < steps && peak; i++) {
+                peak = !(angleTo(normal, (at(r - i) - at(r - i + 1)).getNormalized()) < limit) &&
+                       !(angleTo(normal, (at(r + i) - at(r + i - 1)).getNormalized()) < limit);
+            }
+        }
+        if (peak) peaks.push_back(r);
+    }
+    return peaks;
+}
+
+// Outlines as the trackers meet them: contours of blobs on the pixel grid, smoothed or not,
+// and noisy rings off the grid, some with repeated points.
+std::vector<ofPolyline> outlines() {
+    std::vector<ofPolyline> lines;
+    cv::RNG rng{5};
+    for (int k = 0; k < 12; k++) {
+        cv::Mat m = cv::Mat::zeros(120, 160, CV_8UC1);
+        for (int i = 0; i < 4; i++) {
+            cv::ellipse(m, {rng.uniform(40, 120), rng.uniform(30, 90)}, {rng.uniform(5, 40), rng.uniform(3, 25)},
+                        rng.uniform(0.0, 180.0), 0, 360, 255, cv::FILLED);
+        }
+        std::vector<std::vector<cv::Point>> contours;
+        cv::findContours(m, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+        ofPolyline line;
+        for (const cv::Point& p : contours[0]) line.addVertex(float(p.x), float(p.y));
+        line.setClosed(true);
+        lines.push_back(line);
+        lines.push_back(line.getSmoothed(1 + k % 9, 0.5f));
+    }
+    for (int k = 0; k < 8; k++) {
+        ofPolyline ring;
+        const int n = rng.uniform(20, 400);
+        for (int i = 0; i < n; i++) {
+            const double a = 2 * kPi * i / n, r = 50 + rng.gaussian(k);
+            ring.addVertex(float(100 + r * std::cos(a)), float(100 + r * std::sin(a)));
+            if (i % 17 == 0) ring.addVertex(ring[ring.size() - 1]);
+        }
+        ring.setClosed(true);
+        lines.push_back(ring);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(lineUtilsGetPeaks, givesThePeaksOfTheArcCosineTest) {
+    const std::vector<ofPolyline> lines = outlines();
+    int found = 0;
+    for (size_t l = 0; l < lines.size(); l++) {
+        for (float angle : {15.0f, 3.0f, 0.0f, 0.1f, -30.0f, 45.0f, 89.9f, 100.0f, 179.0f, -91.0f}) {
+            for (int steps : {2, 3, 15, 20}) {
+                for (bool flip : {false, true}) {
+                    SCOPED_TRACE("outline " + std::to_string(l) + " angle " + std::to_string(angle) + " steps " +
+                                 std::to_string(steps) + (flip ? " flipped" : ""));
+                    const Indices expected = peaksByArcCosine(lines[l], angle, steps, flip);
+                    EXPECT_EQ(lineUtils::getPeaks(lines[l], angle, steps, flip, false, 0), expected);
+                    found += int(expected.size());
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 1000);
+}
+
+// The one cosine that stands in for the arc cosine of every step: at it the angle is below the
+// limit and at the float before it not, and over the floats either side the two tests agree.
+TEST(lineUtilsSmallestCosineBelow, splitsTheFloatsWhereTheAngleCrossesTheLimit) {
+    auto below = [](float c, double limit) {
+        return std::acos(std::clamp(double(c), -1.0, 1.0)) * 180 / kPi < limit;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    cv::RNG rng{11};
+    for (double limit : {90.0, 93.0, 105.0, 0.1, 45.0, 179.99, 180.0, 90.1, 0.0, -5.0, 180.5, 270.0}) {
+        SCOPED_TRACE(limit);
+        const float c = lineUtils::smallestCosineBelow(limit);
+        if (c == inf) {
+            EXPECT_FALSE(below(1.0f, limit));
+        } else if (c == -inf) {
+            EXPECT_TRUE(below(-1.0f, limit));
+        } else {
+            EXPECT_TRUE(below(c, limit));
+            EXPECT_FALSE(below(std::nextafter(c, -2.0f), limit));
+            float f = c;
+            for (int i = 0; i < 1000; i++) f = std::nextafter(f, -2.0f);
+            for (int i = 0; i < 2000; i++, f = std::nextafter(f, 2.0f)) EXPECT_EQ(below(f, limit), f >= c) << f;
+        }
+        for (int i = 0; i < 20000; i++) {
+            const float f = float(rng.uniform(-1.01, 1.01));
+            EXPECT_EQ(below(f, limit), f >= c) << f;
+        }
+    }
 }
