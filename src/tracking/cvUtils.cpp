@@ -58,6 +58,15 @@ cv::Rect cvUtils::reachOfScaling(const cv::Rect& box, cv::Size from, cv::Size to
     return cv::Rect(x0, y0, x1 - x0, y1 - y0) & cv::Rect(cv::Point(0, 0), to);
 }
 
+int cvUtils::findContoursWithin(ofxCvContourFinder& finder, ofxCvGrayscaleImage& image, const cv::Rect& reach,
+                                int minArea, int maxArea, int nConsidered, bool bFindHoles, bool bUseApproximation) {
+    if (reach.empty()) return finder.findContours(image, minArea, maxArea, nConsidered, bFindHoles, bUseApproximation);
+    image.setROI(reach.x, reach.y, reach.width, reach.height);
+    const int found = finder.findContours(image, minArea, maxArea, nConsidered, bFindHoles, bUseApproximation);
+    image.resetROI();
+    return found;
+}
+
 float cvUtils::getMaxPixelColor(ofxCvGrayscaleImage& image, ofVec3f centre, float radius) {
     if (image.getWidth() == 0) return 0;
     const pixelWindow window = windowOf(image, centre, radius);

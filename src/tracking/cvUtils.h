@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ofVec3f.h"
+#include "ofxCvContourFinder.h"
 #include "ofxCvGrayscaleImage.h"
 
 class cvUtils {
@@ -16,4 +17,8 @@ public:
     // the target): a contour search or a threshold of that part alone sees the whole target.
     // Empty for an empty box.
     static cv::Rect reachOfScaling(const cv::Rect& box, cv::Size from, cv::Size to);
+    // ofxCvContourFinder::findContours on the image's part `reach` alone (the whole image when
+    // it is empty), which gives the same blobs when the image is 0 beyond it and on its edge.
+    static int findContoursWithin(ofxCvContourFinder& finder, ofxCvGrayscaleImage& image, const cv::Rect& reach,
+                                  int minArea, int maxArea, int nConsidered, bool bFindHoles, bool bUseApproximation);
 };

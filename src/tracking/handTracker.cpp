@@ -97,12 +97,19 @@ void handTracker::makeHandMask(int cut) {
     handCrop.threshold(cut);
     handCrop.blur(panelI("skelHandBlur"));
     handMask.scaleIntoMe(handCrop, cv::INTER_LINEAR);
-    handMask.threshold(panelI("handPostBlurThresh"));
+    const int postBlurThresh = panelI("handPostBlurThresh");
+    handMask.threshold(postBlurThresh);
+    // Beyond the reach of the crop's non-zero pixels the mask is 0 (unless a negative threshold
+    // made it 255): the searches in it need only that part.
+    const cv::Mat& crop = handCrop.getCvMat();
+    const cv::Mat& mask = handMask.getCvMat();
+    handReach = postBlurThresh < 0 ? cv::Rect(cv::Point(0, 0), mask.size())
+                                   : cvUtils::reachOfScaling(cv::boundingRect(crop), crop.size(), mask.size());
 }
 
 void handTracker::fillLargestBlob() {
     // Closes holes inside the hand.
-    if (fillFinder.findContours(handMask, 0, 10000000, 3, false, false) == 0) return;
+    if (cvUtils::findContoursWithin(fillFinder, handMask, handReach, 0, 10000000, 3, false, false) == 0) return;
     const std::vector<ofPoint>& pts = fillFinder.blobs[0].pts;
     std::vector<cv::Point> polygon;
     polygon.reserve(pts.size());
@@ -195,7 +202,7 @@ void handTracker::updateAlt2(ofxCvGrayscaleImage& image, armModel& model, ofVec3
 
     bool thumb = false;
     const int maxArea = int(double(hm) * 0.7 * double(wm) * 0.8);
-    if (handFinder.findContours(handMask, 10, maxArea, 3, false, false) > 0) {
+    if (cvUtils::findContoursWithin(handFinder, handMask, handReach, 10, maxArea, 3, false, false) > 0) {
         const ofxCvBlob& blob = handFinder.blobs[0];
         model.followForearm();
 

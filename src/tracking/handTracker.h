@@ -70,6 +70,9 @@ public:
     float thumbAngleSmoothed;
 
 private:
+    // Where handMask can be non-zero in this analysis, with a ring of zero pixels; empty when it is 0.
+    cv::Rect handReach;
+
     bool passesEntryGuard(ofxCvGrayscaleImage& image, ofVec3f centre, float size);
     void prepareImages(ofxCvGrayscaleImage& image, int side);
     void cutHand(ofxCvGrayscaleImage& image, ofVec3f centre, int side);

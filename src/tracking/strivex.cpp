@@ -363,13 +363,7 @@ void strivex::findPerson(float depthHeight) {
     const float small = 0.2f * h;
     int maxArea = int(big * big * panelF(kMaxBlobSizePct));
     int minArea = int(small * small * panelF(kMinBlobSizePct));
-    if (bodyReach.empty()) {
-        bodyFinder.findContours(bodyMask, minArea, maxArea, 3, false, true);
-    } else {
-        bodyMask.setROI(bodyReach.x, bodyReach.y, bodyReach.width, bodyReach.height);
-        bodyFinder.findContours(bodyMask, minArea, maxArea, 3, false, true);
-        bodyMask.resetROI();
-    }
+    cvUtils::findContoursWithin(bodyFinder, bodyMask, bodyReach, minArea, maxArea, 3, false, true);
 
     bFoundPrev = bFound;
     bFound = false;
