@@ -7,9 +7,9 @@
 #include "ofLog.h"
 
 namespace {
-ofxCvBlob blobFromContour(const std::vector<cv::Point>& contour, bool isHole) {
+ofxCvBlob blobFromContour(const std::vector<cv::Point>& contour, double area, bool isHole) {
     ofxCvBlob blob;
-    blob.area = float(std::fabs(cv::contourArea(contour)));
+    blob.area = float(area);
     blob.length = float(cv::arcLength(contour, true));
     cv::Rect box = cv::boundingRect(contour);
     blob.boundingRect.set(float(box.x), float(box.y), float(box.width), float(box.height));
@@ -60,7 +60,7 @@ int ofxCvContourFinder::findContours(const ofxCvGrayscaleImage& input, int minAr
 
     for (size_t i = 0; i < contours.size(); i++) {
         double area = std::fabs(cv::contourArea(contours[i]));
-        if (area > minArea && area < maxArea) blobs.push_back(blobFromContour(contours[i], hierarchy[i][3] >= 0));
+        if (area > minArea && area < maxArea) blobs.push_back(blobFromContour(contours[i], area, hierarchy[i][3] >= 0));
     }
     std::stable_sort(blobs.begin(), blobs.end(),
                      [](const ofxCvBlob& a, const ofxCvBlob& b) { return a.area > b.area; });

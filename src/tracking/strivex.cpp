@@ -279,7 +279,7 @@ void strivex::update(ofxCvGrayscaleImage& depth, ofxCvGrayscaleImage& bounds, in
 
     updateBodyLimits();
 
-    lineFinder.findContours(skeletonImage, 30, 10000000, 100, false, false);
+    cvUtils::findContoursWithin(lineFinder, skeletonImage, ridgeReach(), 30, 10000000, 100, false, false);
     if (lineFinder.nBlobs == 0) {
         reason = " REASON: no skeleton found ";
         return;
@@ -377,6 +377,15 @@ void strivex::updatePersonTop() {
     const ofxCvBlob& person = bodyFinder.blobs[0];
     float kept = float(0.96 * personTopY);
     personTopY = float(kept + 0.04 * (0.85 * person.boundingRect.y + 0.15 * person.centroid.y) / bodyMask.getHeight());
+}
+
+cv::Rect strivex::ridgeReach() const {
+    // The ridge lies within the ridge detector's reach of two pixels of the half-size body, which
+    // lies within the reach of the full-size one.
+    const cv::Size full = bodyMask.getCvMat().size(), half = skeletonImage.getCvMat().size();
+    const cv::Rect body = cvUtils::reachOfScaling(bodyReach, full, half);
+    if (body.empty()) return body;
+    return cv::Rect(body.x - 2, body.y - 2, body.width + 4, body.height + 4) & cv::Rect(cv::Point(0, 0), half);
 }
 
 void strivex::updateBodyLimits() {

@@ -104,6 +104,8 @@ private:
     void makeBodyMask(int smoothAmnt, int smoothThresh);
     void findPerson(float depthHeight);
     void updatePersonTop();
+    // Where skeletonImage can be non-zero after the ridge detector, with a ring of zero pixels.
+    cv::Rect ridgeReach() const;
     void updateBodyLimits();
     bool chooseLine();
     void removeLegs();
