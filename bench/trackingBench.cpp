@@ -1,9 +1,12 @@
 // Times the arm and hand tracking per frame on the synthetic scene sequence, against the floor of
 // the full-size work any tracker of these frames must do (one copy, one threshold and one
-// outer-contour search of the full-size image), in the same run on the same frames.
+// outer-contour search of the full-size image), in the same run on the same frames; and counts
+// the arm tracker's allocations (calls of operator new, OpenCV's own included) per frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -19,6 +22,33 @@
 #include "trackingPanel.h"
 
 ofControlPanel* guiPtr = nullptr;
+
+namespace {
+
+// Counted while on; the benchmark runs on one thread.
+bool countingAllocations = false;
+long allocations = 0;
+
+void* allocate(std::size_t size) {
+    if (countingAllocations) allocations++;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = allocate(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -73,7 +103,7 @@ int main() {
     frame.load(frames[0]);
     frame.track(tracker, panel);
 
-    std::vector<double> tracking, handTimes, floorTimes;
+    std::vector<double> tracking, handTimes, floorTimes, armAllocations;
     int accepted = 0, thumbs = 0;
     for (size_t i = 0; i < frames.size(); i++) {
         ofSetElapsedTimeOverride(float(times[i]));
@@ -81,7 +111,11 @@ int main() {
         // then the hand tracker once the arm has been held long enough.
         clockType::time_point start = clockType::now();
         frame.load(frames[i]);
+        allocations = 0;
+        countingAllocations = true;
         frame.track(tracker, panel);
+        countingAllocations = false;
+        armAllocations.push_back(double(allocations));
         clockType::time_point handStart = clockType::now();
         bool handTracked = frame.trackHand(tracker, hand, panel);
         tracking.push_back(millisecondsSince(start));
@@ -101,8 +135,9 @@ int main() {
     const double handMedian = handTimes.empty() ? 0 : percentile(handTimes, 50);
     std::printf("frames with a person: %zu, accepted: %d, hands tracked: %zu, thumbs found: %d\n", frames.size(),
                 accepted, handTimes.size(), thumbs);
-    std::printf("bench: tracking_ms=%.3f p99_ms=%.3f floor_ms=%.3f ratio=%.2f frames=%zu hand_ms=%.3f hands=%zu\n",
-                trackingMedian, percentile(tracking, 99), floorMedian, trackingMedian / floorMedian, frames.size(),
-                handMedian, handTimes.size());
+    std::printf(
+        "bench: tracking_ms=%.3f p99_ms=%.3f floor_ms=%.3f ratio=%.2f frames=%zu hand_ms=%.3f hands=%zu allocs=%.0f\n",
+        trackingMedian, percentile(tracking, 99), floorMedian, trackingMedian / floorMedian, frames.size(), handMedian,
+        handTimes.size(), percentile(armAllocations, 50));
     return 0;
 }
