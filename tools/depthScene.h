@@ -101,7 +101,8 @@ cv::Point2f shoulderFor(cv::Point2f torsoCentre);
 // The point `length` pixels from `from` in the direction `oscDegrees` (OSC convention).
 cv::Point2f stepInDirection(cv::Point2f from, float oscDegrees, float length);
 
-// Sets elbow, wrist and hand from the scene's shoulder, the directions and the lengths.
+// Sets elbow, wrist and hand from the scene's shoulder, the directions and the lengths: each joint
+// steps from the one before it unrounded, so that every build places them alike.
 void placeArm(depthScene& scene, const armDirections& directions, const armLengths& lengths = armLengths());
 
 }  // namespace scenes
