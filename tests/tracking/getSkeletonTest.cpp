@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#include <opencv2/imgproc.hpp>
 
 #include "getSkeleton.h"
 
-// The detector sizes its shared work images on the first call, so every test here
-// uses the same 64 by 48 source size.
+// The hand-made cases use one 64 by 48 source size; the comparison with the whole-image
+// computation takes sources of other sizes too.
 namespace {
 
 constexpr int kW = 64;
@@ -158,4 +162,111 @@ TEST(getSkeleton, repeatedCallsGiveTheSameResult) {
     getSkeleton::doFromImage(second, second, 8, 1);
     EXPECT_EQ(pixelsOf(first), pixelsOf(second));
     EXPECT_GT(countMarked(first), 0);
+}
+
+namespace {
+
+// The ridge image computed over the whole image: OpenCV's distance transform, its four
+// filters with the border replicated, the strongest response clipped at 0, the two-level
+// threshold.
+cv::Mat wholeImageRidge(const cv::Mat& src, int threshold, int markValue) {
+    static float k0[25] = {-1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 2, 2, 2, 2, 2, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1};
+    static float k45[25] = {0, -1, -1, 0, 2, -1, -1, 0, 2, 0, -1, 0, 2, 0, -1, 0, 2, 0, -1, -1, 2, 0, -1, -1, 0};
+    static float k90[25] = {-1, 0, 2, 0, -1, -1, 0, 2, 0, -1, -1, 0, 2, 0, -1, -1, 0, 2, 0, -1, -1, 0, 2, 0, -1};
+    static float k135[25] = {2, 0, -1, -1, 0, 0, 2, 0, -1, -1, -1, 0, 2, 0, -1, -1, -1, 0, 2, 0, 0, -1, -1, 0, 2};
+    cv::Mat d, r[4];
+    cv::distanceTransform(src, d, cv::DIST_L2, 5, CV_32F);
+    float* kernels[4] = {k0, k45, k90, k135};
+    for (int i = 0; i < 4; i++) {
+        cv::filter2D(d, r[i], CV_32F, cv::Mat(5, 5, CV_32FC1, kernels[i]), {-1, -1}, 0, cv::BORDER_REPLICATE);
+    }
+    cv::Mat out(src.size(), CV_8UC1);
+    for (int y = 0; y < src.rows; y++) {
+        for (int x = 0; x < src.cols; x++) {
+            float m = std::max(std::max(r[1].at<float>(y, x), r[0].at<float>(y, x)),
+                               std::max(r[3].at<float>(y, x), r[2].at<float>(y, x)));
+            m = m < 0 ? 0.0f : m;
+            const float marked = m > float(threshold) ? float(markValue) : 0.0f;
+            out.at<uchar>(y, x) = marked > float(254.0 / 255.0) ? 255 : 0;
+        }
+    }
+    return out;
+}
+
+// Bodies of the kind the arm tracker hands over at half size: filled ellipses and thick
+// strokes, some over the image's edge.
+cv::Mat silhouettes(cv::Size size, int seed, int parts) {
+    cv::RNG rng{uint64(seed)};
+    cv::Mat m = cv::Mat::zeros(size, CV_8UC1);
+    for (int i = 0; i < parts; i++) {
+        cv::Point c(rng.uniform(-8, size.width + 8), rng.uniform(-8, size.height + 8));
+        cv::Size axes(rng.uniform(3, size.width / 4 + 4), rng.uniform(3, size.height / 4 + 4));
+        cv::ellipse(m, c, axes, rng.uniform(0.0, 180.0), 0, 360, 255, cv::FILLED);
+        cv::line(m, c, {rng.uniform(0, size.width), rng.uniform(0, size.height)}, 200, rng.uniform(2, 30));
+    }
+    return m;
+}
+
+}  // namespace
+
+// Working on the box of the non-zero pixels alone must leave every pixel as the whole-image
+// computation has it: small and large silhouettes, several far apart (the box of all of them,
+// not of the largest), silhouettes on the image's edges, large distances whose sums round, a
+// threshold that a response of 0 passes, mark values either side of 254/255. The cases run
+// one after the other, so the work images hold what the case before left in them.
+TEST(getSkeleton, givesTheWholeImageComputationsPixels) {
+    struct Case {
+        std::string name;
+        cv::Mat src;
+        int threshold, markValue;
+    };
+    std::vector<Case> cases;
+    int seed = 1;
+    for (cv::Size size : {cv::Size(64, 48), cv::Size(320, 240), cv::Size(213, 160)}) {
+        for (int parts : {1, 3, 8}) {
+            for (int threshold : {8, 3, 0}) {
+                cases.push_back({std::to_string(size.width) + " wide, " + std::to_string(parts) + " parts, threshold " +
+                                     std::to_string(threshold),
+                                 silhouettes(size, seed++, parts), threshold, 1});
+            }
+        }
+    }
+    cv::Mat corners = cv::Mat::zeros(240, 320, CV_8UC1);
+    cv::circle(corners, {40, 40}, 20, 255, cv::FILLED);
+    cv::rectangle(corners, cv::Rect(290, 200, 3, 30), 255, cv::FILLED);
+    cases.push_back({"a large and a thin silhouette far apart", corners, 3, 1});
+    cv::Mat dot = cv::Mat::zeros(48, 64, CV_8UC1);
+    dot.at<uchar>(20, 30) = 255;
+    cases.push_back({"one pixel, threshold 0", dot, 0, 1});
+    cv::Mat disc = cv::Mat::zeros(240, 320, CV_8UC1);
+    cv::circle(disc, {160, 120}, 110, 255, cv::FILLED);
+    cases.push_back({"disc with distances beyond 51", disc, 8, 1});
+    cv::Mat large = cv::Mat::zeros(480, 640, CV_8UC1);
+    cv::ellipse(large, {330, 250}, {260, 170}, 30, 0, 360, 255, cv::FILLED);
+    cases.push_back({"large ellipse, threshold 0", large, 0, 1});
+    cv::Mat edges = cv::Mat::zeros(240, 320, CV_8UC1);
+    cv::rectangle(edges, cv::Rect(0, 0, 320, 30), 255, cv::FILLED);
+    cv::rectangle(edges, cv::Rect(300, 0, 20, 240), 255, cv::FILLED);
+    cases.push_back({"bands along the edges", edges, 8, 1});
+    cases.push_back({"whole image on", cv::Mat(48, 64, CV_8UC1, cv::Scalar(255)), 8, 1});
+    cases.push_back({"a threshold that 0 passes", silhouettes({64, 48}, 99, 2), -1, 1});
+    cases.push_back({"a threshold that 0 passes, nothing marked", silhouettes({64, 48}, 98, 2), -1, 0});
+    cases.push_back({"mark value 0", silhouettes({320, 240}, 97, 4), 8, 0});
+    cases.push_back({"mark value 5", silhouettes({320, 240}, 96, 4), 8, 5});
+    cases.push_back({"empty", cv::Mat::zeros(240, 320, CV_8UC1), 8, 1});
+    cases.push_back({"empty, a threshold that 0 passes", cv::Mat::zeros(240, 320, CV_8UC1), -1, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ofxCvGrayscaleImage image;
+        image.allocate(c.src.cols, c.src.rows);
+        image.setFromPixels(c.src.data, c.src.cols, c.src.rows);
+        getSkeleton::doFromImage(image, image, c.threshold, c.markValue);
+        const cv::Mat expected = wholeImageRidge(c.src, c.threshold, c.markValue);
+        EXPECT_EQ(cv::countNonZero(image.getCvMat() != expected), 0);
+        // Every silhouette with a zero pixel around it has a ridge to mark.
+        const bool hasRidge = c.markValue >= 1 && cv::countNonZero(c.src) > 0 && cv::countNonZero(c.src == 0) > 0;
+        if (hasRidge) {
+            EXPECT_GT(cv::countNonZero(expected), 0);
+        }
+    }
 }
