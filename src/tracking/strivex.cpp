@@ -347,14 +347,33 @@ void strivex::makeBodyMask(int smoothAmnt, int smoothThresh) {
     bodySmall.threshold(2);
     bodySmall.blur(smoothAmnt);
     bodySmall.erode();
-    bodyMask.scaleIntoMe(bodySmall, cv::INTER_LINEAR);
-    bodyMask.threshold(smoothThresh);
+    const cv::Mat& small = bodySmall.getCvMat();
+    cv::Mat& full = bodyMask.getCvMat();
+    const cv::Rect box = cv::boundingRect(small);
     // Beyond the reach of the small mask's non-zero pixels the full-size mask is 0 (unless a
     // negative threshold made it 255): the person search needs only that part.
-    const cv::Mat& small = bodySmall.getCvMat();
-    const cv::Mat& full = bodyMask.getCvMat();
     bodyReach = smoothThresh < 0 ? cv::Rect(cv::Point(0, 0), full.size())
-                                 : cvUtils::reachOfScaling(cv::boundingRect(small), small.size(), full.size());
+                                 : cvUtils::reachOfScaling(box, small.size(), full.size());
+
+    const int factor = full.rows / small.rows;
+    if (smoothThresh < 0 || box.empty() || factor * small.rows != full.rows) {
+        bodyMask.scaleIntoMe(bodySmall, cv::INTER_LINEAR);
+        bodyMask.threshold(smoothThresh);
+        return;
+    }
+    // Only the rows that the small mask's non-zero rows reach. With a whole vertical factor the
+    // band of source rows scales onto its own rows with the weights the whole image gets; one
+    // zero row beyond each end of the box gives the band's edge rows what the whole image reads.
+    const int r0 = std::max(0, box.y - 1);
+    const int r1 = std::min(small.rows, box.y + box.height + 1);
+    bodySmall.setROI(0, r0, small.cols, r1 - r0);
+    bodyMask.setROI(0, factor * r0, full.cols, factor * (r1 - r0));
+    bodyMask.scaleIntoMe(bodySmall, cv::INTER_LINEAR);
+    bodyMask.threshold(smoothThresh);
+    bodyMask.resetROI();
+    bodySmall.resetROI();
+    full.rowRange(0, factor * r0).setTo(0);
+    full.rowRange(factor * r1, full.rows).setTo(0);
 }
 
 void strivex::findPerson(float depthHeight) {

@@ -220,6 +220,46 @@ TEST_F(strivexTest, whitePixelFilterBlacksOutOnlyValue255InTheCallersImage) {
     }
 }
 
+// The full-size mask is the small mask scaled up with linear weights and thresholded, whatever
+// part of the frame the person fills: at the top and bottom edges, in between, in pieces, with a
+// threshold between the weights of a mask's edge rows, and with a negative threshold.
+TEST_F(strivexTest, bodyMaskIsTheSmallMaskScaledUpAndThresholded) {
+    auto blocks = [](std::initializer_list<cv::Rect> rects) {
+        cv::Mat m = blackFrame();
+        for (const cv::Rect& r : rects) m(r).setTo(150);
+        return m;
+    };
+    struct Case {
+        const char* name;
+        cv::Mat depth;
+        int smoothAmnt, smoothThresh;
+    } cases[] = {
+        {"scene", defaultScene(), 11, 70},
+        {"middle, sharp edges", blocks({{200, 100, 150, 200}}), 1, 200},
+        {"middle, sharp edges, low threshold", blocks({{200, 101, 150, 200}}), 1, 100},
+        {"top edge", blocks({{300, 0, 100, 150}}), 1, 200},
+        {"bottom edge", blocks({{300, 350, 100, 130}}), 1, 200},
+        {"two pieces", blocks({{100, 20, 50, 50}, {400, 380, 60, 60}}), 3, 120},
+        {"negative threshold", blocks({{200, 100, 150, 200}}), 1, -1},
+        {"nobody", blackFrame(), 11, 70},
+    };
+    // One tracker for all: each frame's mask must replace all of the one before.
+    strivex own;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ofSetElapsedTimeOverride(10);
+        frame.load(c.depth);
+        testing::internal::CaptureStdout();
+        own.update(frame.depth, frame.bounds, 5, c.smoothAmnt, c.smoothThresh, 100, 0.6f);
+        testing::internal::GetCapturedStdout();
+
+        cv::Mat expected;
+        cv::resize(own.bodySmall.getCvMat(), expected, cv::Size(640, 480), 0, 0, cv::INTER_LINEAR);
+        cv::threshold(expected, expected, c.smoothThresh, 255, cv::THRESH_BINARY);
+        EXPECT_EQ(cv::countNonZero(expected != own.bodyMask.getCvMat()), 0);
+    }
+}
+
 // personTopY = 0.96 × personTopY + 0.04 × (0.85 × box top + 0.15 × centroid y) / height:
 // the straight arm's person box starts at y 83 and its centroid lies at y 277.8, so from 0.5
 // it becomes 0.48 + 0.04 × (70.55 + 41.67) / 480 = 0.48935. A frame that ends later (no
