@@ -142,6 +142,21 @@ bool hasUnnamedNode(const TiXmlNode* node) {
     return false;
 }
 
+// A declaration's version, encoding and standalone texts hold no quote and no angle bracket.
+// One that does ran on past the quote its writer meant to close (an unclosed quote takes the
+// rest of the file with it), and would not print back as a declaration that parses.
+bool hasRunawayDeclaration(const TiXmlNode* node) {
+    auto plain = [](const char* text) { return std::strpbrk(text, "\"'<>") == nullptr; };
+    for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling()) {
+        const TiXmlDeclaration* declaration = child->ToDeclaration();
+        if (declaration &&
+            !(plain(declaration->Version()) && plain(declaration->Encoding()) && plain(declaration->Standalone())))
+            return true;
+        if (hasRunawayDeclaration(child)) return true;
+    }
+    return false;
+}
+
 // How much markup a text holds, counted in one pass without parsing it: the parser's work
 // grows with the elements and, within an element, with the square of its attributes, and it
 // recurses once for each level of nesting.
@@ -223,7 +238,7 @@ bool isUtf8(const std::string& text) {
 
 // The parser stops quietly at text it cannot place at the top level and
 // drops the rest; such a file counts as not parsed, as does a node
-// without a name.
+// without a name or a declaration that ran on.
 bool parseWhole(const std::string& content, TiXmlDocument& parsed) {
     if (std::memchr(content.data(), '\0', content.size())) return false;
     if (!withinMarkupLimits(content)) return false;
@@ -236,7 +251,7 @@ bool parseWhole(const std::string& content, TiXmlDocument& parsed) {
     const char* stop = parsed.Parse(begin, nullptr, encoding);
     if (parsed.Error()) return false;
     if (stop && !isWhiteSpaceOnly(stop, begin + content.size())) return false;
-    return !hasUnnamedNode(&parsed);
+    return !hasUnnamedNode(&parsed) && !hasRunawayDeclaration(&parsed);
 }
 
 // Saves through a link into the file it names, so that a settings file kept elsewhere

@@ -228,6 +228,8 @@ TEST_F(XmlSettingsTest, LoadFailuresLeaveTheDocumentAsItWas) {
         "<a>1</a>&amp;<b/>",
         "<a>1</a> <",                  // an element without a name
         std::string("<a>1</a>\0<b/>", 13),
+        "<?xml version='1.0\" encoding=\"UTF-8\"?>\n<a>1</a>",  // the quote never closes
+        "<?xml version='1\"0'?><a>1</a>",  // would not print back as a declaration
     };
     ofxXmlSettings xml;
     xml.setValue("kept:val_0", 5);
@@ -247,6 +249,9 @@ TEST_F(XmlSettingsTest, LoadFailuresLeaveTheDocumentAsItWas) {
     ASSERT_TRUE(xml.loadFile("good.xml"));
     EXPECT_EQ(xml.getValue("kept:val_0", -1), -1);
     EXPECT_EQ(xml.getValue("other", -1), 3);
+    writeFile("declared.xml", "<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\n<other>4</other>");
+    ASSERT_TRUE(xml.loadFile("declared.xml"));
+    EXPECT_EQ(xml.getValue("other", -1), 4);
 }
 
 std::string repeated(const std::string& piece, size_t times) {
