@@ -355,8 +355,8 @@ void strivex::makeBodyMask(int smoothAmnt, int smoothThresh) {
     bodyReach = smoothThresh < 0 ? cv::Rect(cv::Point(0, 0), full.size())
                                  : cvUtils::reachOfScaling(box, small.size(), full.size());
 
-    const int factor = full.rows / small.rows;
-    if (smoothThresh < 0 || box.empty() || factor * small.rows != full.rows) {
+    const int factor = small.rows > 0 ? full.rows / small.rows : 0;
+    if (smoothThresh < 0 || box.empty() || factor == 0 || factor * small.rows != full.rows) {
         bodyMask.scaleIntoMe(bodySmall, cv::INTER_LINEAR);
         bodyMask.threshold(smoothThresh);
         return;
