@@ -259,10 +259,15 @@ expect_truth() {
 arm_limits=8,25
 hand_limits=20,45
 thumb_limit=10
-# The Kinect replay lasts 4 s: under the sanitizers it yields as few as 14 messages, of which
-# the first few come while the thumb's confidence is still building (the thumb reads closed),
-# and its median reached 10.8 once. Its own limit still fails a thumb stuck closed or open.
-kinect_thumb_limit=15
+# The sanitizers slow the program about fivefold: the Kinect replay, four seconds long, then
+# gives 14 to 20 messages, the first of them while the model and the thumb's confidence are
+# still settling, and the smoothing, stepped once a frame, lags further behind a fast arm
+# (medians of 10.6 for the forearm and 10.8 for the thumb, seen once each). In that build the
+# replay has wider limits; they still fail an arm tracked on the wrong side or a stuck thumb.
+kinect_arm_limits=$arm_limits kinect_hand_limits=$hand_limits kinect_thumb_limit=$thumb_limit
+if ldd "$bin_dir/strivex" 2>/dev/null | grep -q libasan; then
+  kinect_arm_limits=15,30 kinect_hand_limits=30,50 kinect_thumb_limit=20
+fi
 
 # 1. The fallback movie, sending.
 prepare movie "$settings_on"
@@ -299,7 +304,7 @@ else
   expect_status_0
   expect_lines " this many devices 1" 1
   expect_lines "setting up osc on: 127.0.0.1 port $port" 1
-  expect_truth --min-count 10 --first-within 4 --arm "$arm_limits" --hand "$hand_limits" --thumb "$kinect_thumb_limit"
+  expect_truth --min-count 10 --first-within 4 --arm "$kinect_arm_limits" --hand "$kinect_hand_limits" --thumb "$kinect_thumb_limit"
   if grep -q "No more lines" "$run/stdout.txt"; then pass "the replay ran to its end"; else fail "the replay did not end"; fi
   expect_panel person
   expect_settings_unchanged
