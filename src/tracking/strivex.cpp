@@ -356,7 +356,7 @@ void strivex::makeBodyMask(int smoothAmnt, int smoothThresh) {
                                  : cvUtils::reachOfScaling(box, small.size(), full.size());
 
     const int factor = small.rows > 0 ? full.rows / small.rows : 0;
-    if (smoothThresh < 0 || box.empty() || factor == 0 || factor * small.rows != full.rows) {
+    if (smoothThresh < 0 || box.empty() || factor * small.rows != full.rows) {
         bodyMask.scaleIntoMe(bodySmall, cv::INTER_LINEAR);
         bodyMask.threshold(smoothThresh);
         return;
